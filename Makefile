@@ -1,0 +1,46 @@
+# Front door: `make run` builds and starts Velmora, `make test` builds and runs the tests.
+# Both install missing Debian packages first (scripts/install-deps.sh).
+
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test test-sanitize bench m32-check clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/app/velmora-report
+
+test: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON \
+	  -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/tests/bench/velmora_bench
+
+# The long-mode probe's 32-bit x86 assembly must at least compile.
+m32-check: deps
+	g++ -m32 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. -c probe/this_processor.cpp -o /dev/null
+	g++ -m32 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. -c probe/long_mode.cpp -o /dev/null
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,0 +1,126 @@
+#include "app/report/report_command.h"
+
+#include <optional>
+#include <string_view>
+
+#include "smbios/dump_file.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kProgram = "velmora-report";
+
+constexpr const char* kHelp =
+    "Uso: velmora-report [OPCIÓN]...\n"
+    "Muestra el informe de Velmora: el procesador y la placa madre tal como los describe\n"
+    "la tabla SMBIOS del firmware, si el procesador soporta 64 bits y si el sistema\n"
+    "operativo es de 64 bits. Escribe una línea por cada línea del informe.\n"
+    "\n"
+    "  --from-dump ARCHIVO  lee la tabla SMBIOS de un volcado en vez de la de este\n"
+    "                       equipo: el formato de «dmidecode --dump-bin» o una tabla\n"
+    "                       en bruto como /sys/firmware/dmi/tables/DMI\n"
+    "  -h, --help           muestra esta ayuda y termina\n"
+    "  -V, --version        muestra la versión y termina\n"
+    "\n"
+    "Estado de salida: 0 si todo fue bien; 1 si no se pudo leer la tabla SMBIOS (el\n"
+    "informe parcial se muestra igualmente); 2 si las opciones no son válidas.\n";
+
+struct TOptions {
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> dumpFile;
+};
+
+class EUsage : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+TOptions ParseOptions(const std::vector<std::string>& args) {
+  TOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "-V" || arg == "--version") {
+      options.version = true;
+    } else if (arg == "--from-dump" || arg.starts_with("--from-dump=")) {
+      std::string value;
+      if (arg == "--from-dump") {
+        if (i + 1 == args.size()) {
+          throw EUsage("a la opción --from-dump le falta el ARCHIVO");
+        }
+        value = args[++i];
+      } else {
+        value = arg.substr(std::string_view("--from-dump=").size());
+      }
+      if (value.empty()) {
+        throw EUsage("el ARCHIVO de --from-dump no puede estar vacío");
+      }
+      if (options.dumpFile) {
+        throw EUsage("la opción --from-dump solo puede darse una vez");
+      }
+      options.dumpFile = value;
+    } else if (arg.starts_with("-")) {
+      throw EUsage("opción desconocida: «" + arg + "»");
+    } else {
+      throw EUsage("argumento de más: «" + arg + "»");
+    }
+  }
+  return options;
+}
+
+bool WriteLines(std::FILE* out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size() ||
+        std::fputc('\n', out) == EOF) {
+      return false;
+    }
+  }
+  return std::fflush(out) == 0;
+}
+
+}  // namespace
+
+int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes, std::FILE* out,
+                     std::FILE* err) {
+  TOptions options;
+  try {
+    options = ParseOptions(args);
+  } catch (const EUsage& usage) {
+    std::fprintf(err, "%s: %s\nPrueba «%s --help» para más información.\n", kProgram, usage.what(),
+                 kProgram);
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::fputs(kHelp, out);
+    return std::fflush(out) == 0 ? kExitOk : kExitTableError;
+  }
+  if (options.version) {
+    std::fprintf(out, "%s %s\n", kProgram, VELMORA_VERSION);
+    return std::fflush(out) == 0 ? kExitOk : kExitTableError;
+  }
+  if (options.dumpFile) {
+    probes.tableSource = DumpFileSource(*options.dumpFile);
+  }
+
+  TStringListSink report;
+  std::string failure;
+  try {
+    CollectData(report, probes);
+  } catch (const std::exception& error) {
+    failure = error.what();  // the partial report is printed first, then the error
+  }
+  if (!WriteLines(out, report.Lines())) {
+    std::fprintf(err, "%s: no se pudo escribir el informe\n", kProgram);
+    return kExitTableError;
+  }
+  if (!failure.empty()) {
+    std::fprintf(err, "%s: %s\n", kProgram, failure.c_str());
+    return kExitTableError;
+  }
+  return kExitOk;
+}
+
+}  // namespace velmora

@@ -1,0 +1,111 @@
+// velmora-report: options, output, errors and exit statuses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/report/report_command.h"
+#include "support/table_builder.h"
+#include "support/temp_dir.h"
+
+namespace velmora {
+namespace {
+
+struct TRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, got);
+  }
+  std::fclose(file);
+  return text;
+}
+
+TRun RunCommand(const std::vector<std::string>& args, TableSource machine = test::NoTable()) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const TReportProbes probes{std::move(machine), [] { return true; }, [] { return false; }};
+  const int status = RunReportCommand(args, probes, out, err);
+  return {status, Contents(out), Contents(err)};
+}
+
+const std::string kFixture = std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin";
+
+TEST(ReportCommand, PrintsTheMachinesReportOneLinePerMemoLine) {
+  const TRun run = RunCommand({});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "\n  Informaci\xC3\xB3n\n" + std::string(61, '-') +
+                "\n  Procesador  \xC2\xBB Desconocido\n  Placa Madre \xC2\xBB Desconocido\n" +
+                std::string(61, '-') + "\n\n  Resultados\n" + std::string(61, '-') +
+                "\n  Tu Procesador Soporta :  64bits (x64)\n  Tu Linux es de        :  32bits\n" +
+                std::string(61, '-') +
+                "\n\n  Tarnwick\xC2\xAE 2017 - Todos los derechos reservados.\n");
+}
+
+TEST(ReportCommand, FromDumpReadsTheFileInsteadOfTheMachine) {
+  const TableSource machineMustNotBeAsked = []() -> std::optional<TRawSMBiosTable> {
+    throw ETableSourceError("asked the machine");
+  };
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--from-dump", kFixture}, {"--from-dump=" + kFixture}}) {
+    const TRun run = RunCommand(args, machineMustNotBeAsked);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("  Procesador  \xC2\xBB Intel(R) Core(TM) i7-5500U CPU @ 2.40GHz\n"
+                           "  Placa Madre \xC2\xBB ASUSTeK COMPUTER INC. UX305LA\n"),
+              std::string::npos);
+  }
+}
+
+TEST(ReportCommand, FailingTablePrintsThePartialReportThenTheError) {
+  test::TTempDir dir;
+  const std::string missing = dir / "nada.bin";
+  const TRun run = RunCommand({"--from-dump", missing});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "\n  Informaci\xC3\xB3n\n" + std::string(61, '-') + "\n");
+  EXPECT_EQ(run.err,
+            "velmora-report: No se puede abrir el archivo \"" + missing + "\": no existe\n");
+}
+
+TEST(ReportCommand, UsageErrorsExitWithTwoAndSayWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--from-dump"}, "a la opción --from-dump le falta el ARCHIVO"},
+      {{"--from-dump="}, "el ARCHIVO de --from-dump no puede estar vacío"},
+      {{"--from-dump", "a", "--from-dump", "b"}, "la opción --from-dump solo puede darse una vez"},
+      {{"--verbose"}, "opción desconocida: «--verbose»"},
+      {{"extra"}, "argumento de más: «extra»"},
+  };
+  for (const Case& c : cases) {
+    const TRun run = RunCommand(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("velmora-report: ") + c.message +
+                           "\nPrueba «velmora-report --help» para más información.\n");
+  }
+}
+
+TEST(ReportCommand, HelpAndVersion) {
+  const TRun help = RunCommand({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Uso: velmora-report [OPCIÓN]...\n", 0), 0u);
+  EXPECT_NE(help.out.find("--from-dump ARCHIVO"), std::string::npos);
+  EXPECT_EQ(RunCommand({"-h"}).out, help.out);
+  const TRun version = RunCommand({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "velmora-report 1.0\n");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,105 @@
+// The long-mode probe against fake processors with register values read off real ones,
+// and against the processor the tests run on.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "probe/long_mode.h"
+
+namespace velmora {
+namespace {
+
+class TFakeProcessor final : public TProcessorAccess {
+ public:
+  TFakeProcessor(bool hasCpuid, std::map<std::uint32_t, TCpuidLeaf> leaves)
+      : hasCpuid_(hasCpuid), leaves_(std::move(leaves)) {}
+
+  TIdFlagToggle ToggleIdFlag() const override {
+    const std::uint64_t flags = 0x246;  // a typical flags register, ID flag clear
+    return {flags, hasCpuid_ ? flags ^ 0x200000 : flags};
+  }
+  TCpuidLeaf GetCpuidLeaf(std::uint32_t leaf) const override {
+    queried.push_back(leaf);
+    const auto found = leaves_.find(leaf);
+    return found == leaves_.end() ? TCpuidLeaf{} : found->second;
+  }
+
+  mutable std::vector<std::uint32_t> queried;
+
+ private:
+  bool hasCpuid_;
+  std::map<std::uint32_t, TCpuidLeaf> leaves_;
+};
+
+TFakeProcessor Cpu(std::uint32_t basic, std::uint32_t extended, std::uint32_t edx80000001) {
+  return TFakeProcessor(true, {{0x0, {basic, 0, 0, 0}},
+                               {0x80000000, {extended, 0, 0, 0}},
+                               {0x80000001, {0, 0, 0, edx80000001}}});
+}
+
+struct ProcessorCase {
+  const char* name;
+  TFakeProcessor cpu;
+  bool longMode;
+  bool leafQueried;  // was 80000001h asked?
+};
+
+class LongModeTest : public ::testing::TestWithParam<ProcessorCase> {};
+
+TEST_P(LongModeTest, AnswersFromTheGuardedFeatureLeaf) {
+  const ProcessorCase& c = GetParam();
+  EXPECT_EQ(HasLongMode(c.cpu), c.longMode);
+  const bool asked =
+      std::find(c.cpu.queried.begin(), c.cpu.queried.end(), 0x80000001u) != c.cpu.queried.end();
+  EXPECT_EQ(asked, c.leafQueried);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Processors, LongModeTest,
+    ::testing::Values(
+        // Real machines (CPUID leaves 0, 80000000h, 80000001h: EAX, EAX, EDX).
+        ProcessorCase{"AmdEpyc", Cpu(0x0000000D, 0x80000021, 0x25D3FBFF), true, true},
+        ProcessorCase{"IntelCoreI7_8650U", Cpu(0x00000016, 0x80000008, 0x2C100800), true, true},
+        ProcessorCase{"IntelAtomN270", Cpu(0x0000000A, 0x80000008, 0x00100000), false, true},
+        ProcessorCase{"IntelPentium4Northwood", Cpu(0x00000002, 0x80000004, 0x00000000), false,
+                      true},
+        // A Pentium without extended leaves answers 80000000h with leaf 1's signature.
+        ProcessorCase{"IntelPentiumP54C", Cpu(0x00000001, 0x00000543, 0xFFFFFFFF), false, false},
+        // The guards and the bit, one by one.
+        ProcessorCase{"ExtendedEqualsBasic", Cpu(13, 13, 0x20000000), false, false},
+        ProcessorCase{"ExtendedEqualsBasicHigh", Cpu(0x80000001, 0x80000001, 0x20000000), false,
+                      false},
+        ProcessorCase{"NoFeatureLeaf", Cpu(0xD, 0x80000000, 0x20000000), false, false},
+        ProcessorCase{"TopBitClear", Cpu(0xD, 0x16, 0x20000000), false, false},
+        ProcessorCase{"ExactlyFeatureLeafSet", Cpu(0xD, 0x80000001, 0x20000000), true, true},
+        ProcessorCase{"ExactlyFeatureLeafClear", Cpu(0xD, 0x80000001, 0x00000000), false, true},
+        ProcessorCase{"HighestPossibleLeaf", Cpu(0xD, 0xFFFFFFFF, 0x20000000), true, true},
+        ProcessorCase{"OnlyBit29", Cpu(0xD, 0x80000008, 0x20000000), true, true},
+        ProcessorCase{"AllBitsButBit29", Cpu(0xD, 0x80000008, ~0x20000000u), false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LongMode, ProcessorWithoutCpuidRunsNoCpuidAtAll) {
+  const TFakeProcessor i486(false, {{0x80000001, {0, 0, 0, 0xFFFFFFFF}}});
+  EXPECT_FALSE(HasCpuid(i486));
+  EXPECT_FALSE(HasLongMode(i486));
+  EXPECT_TRUE(i486.queried.empty());
+}
+
+TEST(LongMode, GuardsRunInOrderBeforeTheFeatureLeaf) {
+  const TFakeProcessor cpu = Cpu(0x16, 0x80000008, 0x2C100800);
+  EXPECT_TRUE(HasLongMode(cpu));
+  EXPECT_EQ(cpu.queried, (std::vector<std::uint32_t>{0x0, 0x80000000, 0x80000001}));
+}
+
+#if defined(__x86_64__)
+TEST(LongMode, ThisProcessorRunsUs64BitSoItHasLongMode) {
+  const std::uint64_t flagsBefore = __builtin_ia32_readeflags_u64();
+  EXPECT_TRUE(HasCpuid());
+  EXPECT_EQ(__builtin_ia32_readeflags_u64() & 0x200000, flagsBefore & 0x200000);
+  EXPECT_TRUE(HasLongMode());
+}
+#endif
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,171 @@
+// The whole results report, built from hand-made tables and fixed probe answers.
+#include <gtest/gtest.h>
+
+#include "probe/results_report.h"
+#include "support/table_builder.h"
+
+namespace velmora {
+namespace {
+
+using test::SourceOf;
+using test::TTableBuilder;
+using Lines = std::vector<std::string>;
+
+const std::string kRule(61, '-');
+
+TReportProbes Probes(TableSource source, bool longMode = true, bool system64 = true) {
+  return TReportProbes{std::move(source), [=] { return longMode; }, [=] { return system64; }};
+}
+
+Lines Report(const TReportProbes& probes) {
+  TStringListSink memo;
+  CollectData(memo, probes);
+  return memo.Lines();
+}
+
+Lines Section(const Lines& report) {  // the lines of the hardware section
+  return Lines(report.begin() + 1, report.end() - 9);
+}
+
+TEST(ResultsReport, IsExactlyTheseLines) {
+  const auto table = TTableBuilder()
+                         .Processor(4, 1, {"Intel(R) Core(TM) i7-5500U CPU @ 2.40GHz"})
+                         .Board(2, 1, 2, {"ASUSTeK COMPUTER INC.", "UX305LA"})
+                         .End()
+                         .bytes();
+  const Lines expected = {
+      "",
+      "  Informaci\xC3\xB3n",
+      kRule,
+      "  Procesador  \xC2\xBB Intel(R) Core(TM) i7-5500U CPU @ 2.40GHz",
+      "  Placa Madre \xC2\xBB ASUSTeK COMPUTER INC. UX305LA",
+      kRule,
+      "",
+      "  Resultados",
+      kRule,
+      "  Tu Procesador Soporta :  64bits (x64)",
+      "  Tu Linux es de        :  64bits",
+      kRule,
+      "",
+      "  Tarnwick\xC2\xAE 2017 - Todos los derechos reservados.",
+  };
+  EXPECT_EQ(Report(Probes(SourceOf(table))), expected);
+}
+
+TEST(ResultsReport, ResultLinesFollowTheirProbesIndependently) {
+  const Lines report = Report(Probes(test::NoTable(), true, false));
+  EXPECT_EQ(report[9], "  Tu Procesador Soporta :  64bits (x64)");
+  EXPECT_EQ(report[10], "  Tu Linux es de        :  32bits");
+  const Lines other = Report(Probes(test::NoTable(), false, true));
+  EXPECT_EQ(other[9], "  Tu Procesador Soporta :  32bits (x86)");
+  EXPECT_EQ(other[10], "  Tu Linux es de        :  64bits");
+  for (const std::string& line : {report[9], report[10]}) {
+    EXPECT_EQ(line.find(':'), 24u);  // colon at position 25, value at 28
+    EXPECT_EQ(line.find_first_not_of(' ', 25), 27u);
+  }
+}
+
+TEST(ResultsReport, BuildingTwiceIntoTheSameMemoGivesTheSameText) {
+  TStringListSink memo;
+  const TReportProbes probes = Probes(SourceOf(TTableBuilder().Board(1, 1, 1, {"B"}).bytes()));
+  CollectData(memo, probes);
+  const Lines first = memo.Lines();
+  CollectData(memo, probes);
+  EXPECT_EQ(memo.Lines(), first);
+  EXPECT_EQ(first.size(), 14u);
+}
+
+struct SectionCase {
+  const char* name;
+  std::vector<std::uint8_t> table;
+  Lines section;
+};
+
+class HardwareSectionTest : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(HardwareSectionTest, HasOneLinePerRecordOrTheUnknownLine) {
+  const Lines report = Report(Probes(SourceOf(GetParam().table)));
+  Lines expected = {"  Informaci\xC3\xB3n", kRule};
+  expected.insert(expected.end(), GetParam().section.begin(), GetParam().section.end());
+  EXPECT_EQ(Section(report), expected);
+  EXPECT_EQ(report.size(), 10 + expected.size());
+}
+
+const std::string kCpu = "  Procesador  \xC2\xBB ";
+const std::string kBoard = "  Placa Madre \xC2\xBB ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, HardwareSectionTest,
+    ::testing::Values(SectionCase{"EmptyTable", {}, {kCpu + "Desconocido", kBoard + "Desconocido"}},
+                      SectionCase{"TwoProcessorsBeforeTheBoard",
+                                  TTableBuilder()
+                                      .Board(1, 1, 2, {"M", "P"})
+                                      .Processor(2, 1, {"CPU 0"})
+                                      .Processor(3, 1, {"CPU 1"})
+                                      .End()
+                                      .bytes(),
+                                  {kCpu + "CPU 0", kCpu + "CPU 1", kBoard + "M P"}},
+                      SectionCase{"BoardOnly",
+                                  TTableBuilder().Board(1, 1, 2, {"M", "P"}).bytes(),
+                                  {kCpu + "Desconocido", kBoard + "M P"}},
+                      SectionCase{"EmptyTextsStayEmpty",
+                                  TTableBuilder().Processor(2, 0, {}).Board(1, 0, 0, {}).bytes(),
+                                  {kCpu, kBoard + " "}},
+                      SectionCase{"BlanksAndHighBytesKept",
+                                  TTableBuilder()
+                                      .Processor(2, 1, {"Xeon   "})
+                                      .Board(1, 1, 2, {" Dell\xA9", "   "})
+                                      .bytes(),
+                                  {kCpu + "Xeon   ", kBoard + " Dell\xA9    "}},
+                      SectionCase{
+                          "TwoBoardsInTableOrder",
+                          TTableBuilder().Board(1, 1, 1, {"A"}).Board(2, 2, 1, {"B", "C"}).bytes(),
+                          {kCpu + "Desconocido", kBoard + "A A", kBoard + "C B"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A source that works `good` times, then fails.
+TableSource FailingAfter(int good, int* asked) {
+  const auto table = TTableBuilder().Processor(2, 1, {"CPU"}).Board(1, 1, 1, {"B"}).bytes();
+  return [=]() -> std::optional<TRawSMBiosTable> {
+    if ((*asked)++ >= good) {
+      throw ETableSourceError("Servicio no disponible");
+    }
+    return TRawSMBiosTable{3, 0, 0, table};
+  };
+}
+
+TEST(ResultsReport, FailureOfTheFirstReaderLeavesHeadingAndRuleOnly) {
+  int asked = 0;
+  TStringListSink memo;
+  memo.Add("old report line");
+  EXPECT_THROW(CollectData(memo, Probes(FailingAfter(0, &asked))), ETableSourceError);
+  EXPECT_EQ(memo.Lines(), (Lines{"", "  Informaci\xC3\xB3n", kRule}));
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(ResultsReport, FailureOfTheSecondReaderKeepsTheProcessorLines) {
+  int asked = 0;
+  TStringListSink memo;
+  try {
+    CollectData(memo, Probes(FailingAfter(1, &asked)));
+    FAIL() << "no error";
+  } catch (const ETableSourceError& error) {
+    EXPECT_STREQ(error.what(), "Servicio no disponible");
+  }
+  EXPECT_EQ(memo.Lines(), (Lines{"", "  Informaci\xC3\xB3n", kRule, kCpu + "CPU"}));
+}
+
+TEST(ResultsReport, EachReportReadsTheTableTwiceAndAsksEachProbeOnce) {
+  int asked = 0;
+  int longMode = 0;
+  int system = 0;
+  const TReportProbes probes{FailingAfter(100, &asked), [&] { return ++longMode, true; },
+                             [&] { return ++system, false; }};
+  Report(probes);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(longMode, 1);
+  EXPECT_EQ(system, 1);
+}
+
+}  // namespace
+}  // namespace velmora
