@@ -19,8 +19,14 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The window; without a display, the same report in the terminal.
 run: build
-	$(BUILD)/app/velmora-report
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/app/velmora; \
+	else \
+	  echo "No hay pantalla (ni DISPLAY ni WAYLAND_DISPLAY): se muestra el informe con velmora-report."; \
+	  $(BUILD)/app/velmora-report; \
+	fi
 
 test: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON $(CMAKE_FLAGS)
@@ -30,7 +36,7 @@ test: deps
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON \
-	  -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	  -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_BUILD_GUI=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 

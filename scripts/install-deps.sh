@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config
+  qt6-base-dev fonts-inconsolata fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   g++-multilib)
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/report_file.h"
 #include "smbios/dump_file.h"
 
 namespace velmora {
@@ -20,6 +21,9 @@ constexpr const char* kHelp =
     "  --from-dump ARCHIVO  lee la tabla SMBIOS de un volcado en vez de la de este\n"
     "                       equipo: el formato de «dmidecode --dump-bin» o una tabla\n"
     "                       en bruto como /sys/firmware/dmi/tables/DMI\n"
+    "  --output ARCHIVO     guarda el informe en ARCHIVO en vez de mostrarlo, como lo\n"
+    "                       guarda la ventana: UTF-8, cada línea terminada en CR LF;\n"
+    "                       un archivo que ya existe se reemplaza\n"
     "  -h, --help           muestra esta ayuda y termina\n"
     "  -V, --version        muestra la versión y termina\n"
     "\n"
@@ -30,12 +34,25 @@ struct TOptions {
   bool help = false;
   bool version = false;
   std::optional<std::string> dumpFile;
+  std::optional<std::string> outputFile;
 };
 
 class EUsage : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// "--from-dump" or "--output" when `arg` is that option, alone or as "--option=VALUE".
+const char* OptionWithValue(const std::string& arg) {
+  for (const char* name : {"--from-dump", "--output"}) {
+    const std::string_view option(name);
+    if (arg == option ||
+        (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=')) {
+      return name;
+    }
+  }
+  return nullptr;
+}
 
 TOptions ParseOptions(const std::vector<std::string>& args) {
   TOptions options;
@@ -45,23 +62,25 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
       options.help = true;
     } else if (arg == "-V" || arg == "--version") {
       options.version = true;
-    } else if (arg == "--from-dump" || arg.starts_with("--from-dump=")) {
+    } else if (const char* name = OptionWithValue(arg)) {
       std::string value;
-      if (arg == "--from-dump") {
+      if (arg == name) {
         if (i + 1 == args.size()) {
-          throw EUsage("a la opción --from-dump le falta el ARCHIVO");
+          throw EUsage(std::string("a la opción ") + name + " le falta el ARCHIVO");
         }
         value = args[++i];
       } else {
-        value = arg.substr(std::string_view("--from-dump=").size());
+        value = arg.substr(std::string_view(name).size() + 1);
       }
       if (value.empty()) {
-        throw EUsage("el ARCHIVO de --from-dump no puede estar vacío");
+        throw EUsage(std::string("el ARCHIVO de ") + name + " no puede estar vacío");
       }
-      if (options.dumpFile) {
-        throw EUsage("la opción --from-dump solo puede darse una vez");
+      std::optional<std::string>& slot =
+          std::string_view(name) == "--from-dump" ? options.dumpFile : options.outputFile;
+      if (slot) {
+        throw EUsage(std::string("la opción ") + name + " solo puede darse una vez");
       }
-      options.dumpFile = value;
+      slot = value;
     } else if (arg.starts_with("-")) {
       throw EUsage("opción desconocida: «" + arg + "»");
     } else {
@@ -112,7 +131,14 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   } catch (const std::exception& error) {
     failure = error.what();  // the partial report is printed first, then the error
   }
-  if (!WriteLines(out, report.Lines())) {
+  if (options.outputFile) {
+    try {
+      SaveReport(report.Lines(), *options.outputFile);
+    } catch (const std::exception& error) {
+      std::fprintf(err, "%s: %s\n", kProgram, error.what());
+      return kExitTableError;
+    }
+  } else if (!WriteLines(out, report.Lines())) {
     std::fprintf(err, "%s: no se pudo escribir el informe\n", kProgram);
     return kExitTableError;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/report/report_command.h"
 #include "support/table_builder.h"
@@ -84,7 +85,10 @@ TEST(ReportCommand, UsageErrorsExitWithTwoAndSayWhy) {
       {{"--from-dump"}, "a la opción --from-dump le falta el ARCHIVO"},
       {{"--from-dump="}, "el ARCHIVO de --from-dump no puede estar vacío"},
       {{"--from-dump", "a", "--from-dump", "b"}, "la opción --from-dump solo puede darse una vez"},
+      {{"--output"}, "a la opción --output le falta el ARCHIVO"},
+      {{"--output=a", "--output=b"}, "la opción --output solo puede darse una vez"},
       {{"--verbose"}, "opción desconocida: «--verbose»"},
+      {{"--outputx"}, "opción desconocida: «--outputx»"},
       {{"extra"}, "argumento de más: «extra»"},
   };
   for (const Case& c : cases) {
@@ -94,6 +98,25 @@ TEST(ReportCommand, UsageErrorsExitWithTwoAndSayWhy) {
     EXPECT_EQ(run.err, std::string("velmora-report: ") + c.message +
                            "\nPrueba «velmora-report --help» para más información.\n");
   }
+}
+
+TEST(ReportCommand, OutputWritesTheSameFileAsTheWindow) {
+  test::TTempDir dir;
+  const std::string file = dir / "informe.txt";
+  dir.Write("informe.txt", std::vector<std::uint8_t>(9000, 'x'));  // replaced
+  const TRun run = RunCommand({"--from-dump", kFixture, "--output=" + file});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const auto bytes = test::ReadFileBytes(file);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.rfind("\r\n  Informaci\xC3\xB3n\r\n", 0), 0u);
+  EXPECT_EQ(text.substr(text.size() - 52),
+            "  Tarnwick\xC2\xAE 2017 - Todos los derechos reservados.\r\n");
+
+  std::filesystem::create_directory(dir / "carpeta");
+  const TRun blocked = RunCommand({"--output", dir / "carpeta"});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_EQ(blocked.err, "velmora-report: Unable to create file \"" + dir / "carpeta" + "\"\n");
 }
 
 TEST(ReportCommand, HelpAndVersion) {

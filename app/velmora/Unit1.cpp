@@ -1,0 +1,95 @@
+#include "app/velmora/Unit1.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "app/report_file.h"
+
+namespace velmora {
+
+using namespace forms;
+
+namespace Unit1 {
+TForm1* Form1 = nullptr;
+std::string WorkDir;
+TScratchFolder ScratchFolder;
+std::function<TReportProbes()> ReportProbes = MachineProbes;
+const platform::TUserFolders* UserFolders = &platform::SystemUserFolders();
+
+void Finalize() {
+  WorkDir.clear();
+  ScratchFolder.SetPath({});
+}
+}  // namespace Unit1
+
+std::string CurrentUserName() {
+  return Unit1::UserFolders->UserName();
+}
+
+void StyleResultsMemo(TMemo& memo) {
+  const TRect client = memo.ClientRect();
+  memo.SetRoundRectShape(client, 20, 20);
+  TRect text = memo.FormattingRect();
+  text.Left += 5;
+  text.Top += 5;
+  text.Right -= 5;
+  text.Bottom -= 5;
+  memo.SetFormattingRect(text);
+  memo.Invalidate();
+}
+
+void TForm1::FormCreate(TObject*) {
+  Memo1->SetBorderNone();
+  StyleResultsMemo(*Memo1);
+  const std::string profile = Unit1::UserFolders->ProfileFolder();
+  // Without a home folder the scratch folder has no place: it stays empty and unused.
+  Unit1::WorkDir = profile.empty() ? std::string() : profile + "/temp";
+  Unit1::ScratchFolder.SetPath(Unit1::WorkDir);
+  CollectData(Memo1->Lines(), Unit1::ReportProbes());
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  Unit1::ScratchFolder.RemoveOwn();
+}
+
+void TForm1::BCMaterialDesignButton1Click(TObject*) {
+  CollectData(Memo1->Lines(), Unit1::ReportProbes());
+}
+
+void TForm1::BitBtn5Click(TObject*) {
+  const TPoint corner = BitBtn5->ClientToScreen(TPoint{0, BitBtn5->Height()});
+  PopupMenu1->PopUp(corner.X, corner.Y);
+}
+
+void TForm1::SaveReportTo(const std::string& path) {
+  SaveReport(Memo1->Lines().Lines(), path);
+  ShowMessage("Reporte Creado !!");
+}
+
+void TForm1::MenuItem1Click(TObject*) {
+  const std::string desktop = Unit1::UserFolders->DesktopFolder();
+  const std::string user = CurrentUserName();
+  SaveReportTo(desktop + "/" + ReportFileName(user, Caption()));
+}
+
+void TForm1::MenuItem2Click(TObject*) {
+  const std::string folder = Unit1::UserFolders->ProgramFolder();
+  const std::string user = CurrentUserName();
+  SaveReportTo(folder + ReportFileName(user, Caption()));
+}
+
+void TForm1::MenuItem3Click(TObject*) {
+  // Owned by the window, freed here on every path.
+  const std::unique_ptr<TSaveDialog> dialog = std::make_unique<TSaveDialog>(this);
+  dialog->Title = "Respaldo de Archivo en Formato TXT";
+  dialog->FileName = ReportFileName(CurrentUserName(), Caption());
+  dialog->InitialDir = Unit1::UserFolders->CurrentFolder();
+  dialog->Filter = "Texto (delimitado por tabulaciones) (*.txt)|*.txt";
+  dialog->DefaultExt = "txt";
+  dialog->FilterIndex = 1;
+  if (dialog->Execute()) {
+    SaveReportTo(dialog->FileName);
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,30 @@
+// The current user's folders and name, and the program's own folder.
+#pragma once
+
+#include <string>
+
+namespace velmora::platform {
+
+class TUserFolders {
+ public:
+  virtual ~TUserFolders() = default;
+  // The home folder from the user database (not $HOME); empty when there is none.
+  virtual std::string ProfileFolder() const = 0;
+  // The XDG desktop folder ("Escritorio" on a Spanish desktop); empty when unknown.
+  virtual std::string DesktopFolder() const = 0;
+  // The logon name from the user database, "Desconocido" when there is none.
+  virtual std::string UserName() const = 0;
+  // The running program file's folder, ending with "/".
+  virtual std::string ProgramFolder() const = 0;
+  // The process's current folder.
+  virtual std::string CurrentFolder() const = 0;
+};
+
+// The real ones, for this process and user.
+const TUserFolders& SystemUserFolders();
+
+// The desktop folder as the XDG user-dirs file `userDirsFile` names it for the home
+// folder `home` ("$HOME/Desktop" when the file does not name one).
+std::string XdgDesktopFolder(const std::string& userDirsFile, const std::string& home);
+
+}  // namespace velmora::platform

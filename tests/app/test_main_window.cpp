@@ -1,0 +1,305 @@
+// The main window in the real toolkit (Qt's offscreen platform): its frame and tab
+// order, the report in the memo, the export menu and its three destinations, the
+// exception box and the scratch folder at close. Modal boxes are answered through the
+// form layer's hooks, so nothing waits for a person.
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+#include <optional>
+
+#include "app/report_file.h"
+#include "app/velmora/Unit1.h"
+#include "platform/qt/native_widget.h"
+#include "smbios/dump_file.h"
+#include "support/table_builder.h"
+#include "support/temp_dir.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TFakeUserFolders final : public platform::TUserFolders {
+ public:
+  std::string home, desktop, program, current, user = "usuario";
+  std::string ProfileFolder() const override { return home; }
+  std::string DesktopFolder() const override { return desktop; }
+  std::string UserName() const override { return user; }
+  std::string ProgramFolder() const override { return program; }
+  std::string CurrentFolder() const override { return current; }
+};
+
+QWidget* Widget(const forms::TControl* control) {
+  return control->Native()->widget.data();
+}
+
+std::string Bytes(const std::string& path) {
+  const auto bytes = test::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+const std::string kFixture = std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin";
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TestMainWindow(forms::TApplication& app) : app_(app) {}
+
+ private:
+  forms::TApplication& app_;
+  std::optional<test::TTempDir> dir_;
+  TFakeUserFolders folders_;
+  std::vector<std::string> messages_;
+  std::vector<std::pair<std::string, std::string>> errorBoxes_;
+  std::function<bool(forms::TSaveDialog&)> saveAnswer_;
+  TReportProbes probes_;
+
+  TForm1* CreateWindow() {
+    app_.CreateForm(Unit1::Form1);
+    return Unit1::Form1;
+  }
+
+  std::vector<std::string> ExpectedReport() {
+    TStringListSink sink;
+    CollectData(sink, probes_);
+    return sink.Lines();
+  }
+
+ private slots:
+  void init() {
+    dir_.emplace();
+    folders_.home = dir_->path().string() + "/home";
+    folders_.desktop = folders_.home + "/Escritorio";
+    folders_.program = dir_->path().string() + "/bin/";
+    folders_.current = dir_->path().string();
+    for (const std::string& folder : {folders_.desktop, folders_.program}) {
+      fs::create_directories(folder);
+    }
+    messages_.clear();
+    errorBoxes_.clear();
+    saveAnswer_ = nullptr;
+    probes_ = TReportProbes{DumpFileSource(kFixture), [] { return true; }, [] { return true; }};
+    Unit1::UserFolders = &folders_;
+    Unit1::ReportProbes = [this] { return probes_; };
+    forms::SetModalHooks({
+        [this](const std::string& title, const std::string& text) {
+          errorBoxes_.emplace_back(title, text);
+          return true;  // OK: go on
+        },
+        [this](const std::string& text) { messages_.push_back(text); },
+        [this](forms::TSaveDialog& dialog) { return saveAnswer_ ? saveAnswer_(dialog) : false; },
+    });
+  }
+
+  void cleanup() {
+    app_.DestroyForms();
+    Unit1::Finalize();
+    dir_.reset();
+  }
+
+  void windowHasItsSizeFrameAndPlace() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    QWidget* window = Widget(form);
+    QCOMPARE(window->windowTitle(), QString("Velmora 1.0"));
+    QCOMPARE(window->size(), QSize(570, 437));
+    QCOMPARE(window->minimumSize(), window->maximumSize());  // cannot be resized
+    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY((window->geometry().center() - screen.center()).manhattanLength() <= 3);
+    QCOMPARE(Widget(form->Memo1)->geometry(), QRect(32, 72, 512, 287));
+    QCOMPARE(Widget(form->BCMaterialDesignButton1)->focusPolicy(), Qt::NoFocus);
+  }
+
+  void tabMovesThroughTheFourFocusableControls() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Widget(form)));
+    Widget(form->BitBtn4)->setFocus();
+    const std::vector<const forms::TControl*> order = {form->BitBtn3, form->BitBtn5, form->Memo1,
+                                                       form->BitBtn4, form->BitBtn3};
+    for (const forms::TControl* next : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QVERIFY2(next->Focused(), qPrintable(QApplication::focusWidget()->metaObject()->className()));
+    }
+  }
+
+  void memoHoldsTheReportAfterCreationAndAfterClicks() {
+    TForm1* form = CreateWindow();
+    const std::vector<std::string> expected = ExpectedReport();
+    QCOMPARE(expected.size(), std::size_t{14});
+    QCOMPARE(form->Memo1->Lines().Lines(), expected);
+    auto* memo = static_cast<QPlainTextEdit*>(Widget(form->Memo1));
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(memo->toPlainText().contains(
+        QString::fromUtf8("Placa Madre » ASUSTeK COMPUTER INC. UX305LA")));
+    for (int click = 0; click < 2; ++click) {
+      QTest::mouseClick(Widget(form->BCMaterialDesignButton1), Qt::LeftButton);
+    }
+    QCOMPARE(form->Memo1->Lines().Lines(), expected);
+    QCOMPARE(memo->document()->blockCount(), 14);
+    QVERIFY(errorBoxes_.empty());
+  }
+
+  void memoIsRoundedBorderlessAndInset() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    auto* memo = static_cast<QPlainTextEdit*>(Widget(form->Memo1));
+    QCOMPARE(memo->frameStyle(), int(QFrame::NoFrame));
+    QCOMPARE(form->Memo1->FormattingRect(), (forms::TRect{5, 5, 507, 282}));
+    QApplication::processEvents();  // lay the memo out
+    const QRegion mask = memo->mask();
+    QVERIFY(!mask.isEmpty());
+    QVERIFY(!mask.contains(QPoint(0, 0)));  // the corner is cut away
+    QVERIFY(mask.contains(QPoint(10, 10)));
+    QVERIFY(mask.contains(QPoint(256, 0)));  // the edges stay
+    QCOMPARE(memo->viewport()->geometry(), QRect(5, 5, 502, 277));
+  }
+
+  void reportMenuOpensBelowTheButton() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    QTest::mouseClick(Widget(form->BitBtn5), Qt::LeftButton);
+    auto* menu = static_cast<QMenu*>(form->PopupMenu1->Native()->widget.data());
+    QVERIFY(menu->isVisible());
+    const QPoint corner = Widget(form->BitBtn5)->mapToGlobal(QPoint(0, 45));
+    QCOMPARE(menu->pos(), corner);
+    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions()[0]->text(), QString("ESCRITORIO"));
+    QCOMPARE(menu->actions()[2]->text(), QString("ELEGIR UBICACION"));
+    menu->close();
+  }
+
+  void eachDestinationWritesTheExactBytes() {
+    TForm1* form = CreateWindow();
+    const std::string bytes = ReportFileText(ExpectedReport());
+    QVERIFY(bytes.rfind("\r\n  Informaci\xC3\xB3n\r\n", 0) == 0);
+    QVERIFY(bytes.find("\xC2\xAE 2017") != std::string::npos);
+    auto* menu = static_cast<QMenu*>(form->PopupMenu1->Native()->widget.data());
+
+    menu->actions()[0]->trigger();
+    QCOMPARE(Bytes(folders_.desktop + "/usuario_REPORTE Velmora 1.0.txt"), bytes);
+    menu->actions()[1]->trigger();
+    QCOMPARE(Bytes(folders_.program + "usuario_REPORTE Velmora 1.0.txt"), bytes);
+
+    const std::string chosen = dir_->path().string() + "/elegido";
+    saveAnswer_ = [&](forms::TSaveDialog& dialog) {
+      EXPECT_DIALOG(dialog);
+      dialog.FileName = chosen;  // typed without an extension
+      return true;
+    };
+    menu->actions()[2]->trigger();
+    QCOMPARE(Bytes(chosen + ".txt"), bytes);
+    QCOMPARE(messages_, (std::vector<std::string>(3, "Reporte Creado !!")));
+    QVERIFY(errorBoxes_.empty());
+  }
+
+  void savingAgainReplacesWithoutAsking() {
+    TForm1* form = CreateWindow();
+    const std::string file = folders_.desktop + "/usuario_REPORTE Velmora 1.0.txt";
+    dir_->Write("home/Escritorio/usuario_REPORTE Velmora 1.0.txt",
+                std::vector<std::uint8_t>(5000, 'x'));
+    form->MenuItem1->Click();
+    form->MenuItem1->Click();
+    QCOMPARE(Bytes(file), ReportFileText(ExpectedReport()));
+    QCOMPARE(messages_.size(), std::size_t{2});
+  }
+
+  void cancellingTheDialogWritesNothing() {
+    TForm1* form = CreateWindow();
+    saveAnswer_ = [](forms::TSaveDialog&) { return false; };
+    form->MenuItem3->Click();
+    QVERIFY(messages_.empty());
+    QVERIFY(fs::is_empty(dir_->path() / "home" / "Escritorio"));
+    QCOMPARE(form->ComponentCount(), 14);  // the dialog was freed
+  }
+
+  void folderInTheWayShowsTheErrorAndNoConfirmation() {
+    TForm1* form = CreateWindow();
+    const std::string path = folders_.desktop + "/usuario_REPORTE Velmora 1.0.txt";
+    fs::create_directory(path);
+    const auto before = form->Memo1->Lines().Lines();
+    form->MenuItem1->Click();
+    QVERIFY(messages_.empty());
+    QCOMPARE(errorBoxes_.size(), std::size_t{1});
+    QCOMPARE(errorBoxes_[0].first, std::string("test_main_window"));
+    QCOMPARE(errorBoxes_[0].second, "Unable to create file \"" + path +
+                                        "\".\n\nPress OK to ignore and risk data "
+                                        "corruption.\nPress Cancel to kill the program.");
+    QCOMPARE(form->Memo1->Lines().Lines(), before);
+  }
+
+  void failingTableAtStartUpShowsTheBoxThenThePartialReport() {
+    probes_.tableSource = DumpFileSource(dir_->path().string() + "/nada.bin");
+    TForm1* form = CreateWindow();
+    QCOMPARE(errorBoxes_.size(), std::size_t{1});
+    QVERIFY(errorBoxes_[0].second.find("nada.bin\": no existe.\n\nPress OK") != std::string::npos);
+    QCOMPARE(form->Memo1->Lines().Lines(),
+             (std::vector<std::string>{"", "  Informaci\xC3\xB3n", std::string(61, '-')}));
+    form->Show();
+    QVERIFY(form->Visible());
+    QCOMPARE(Unit1::WorkDir, folders_.home + "/temp");  // set before the report
+  }
+
+  void closingKeepsTheUsersTempFolderAndRemovesOnlyOurs() {
+    dir_->Write("home/temp/mine.txt", {'m'});
+    TForm1* form = CreateWindow();
+    form->Show();
+    Unit1::ScratchFolder.Create();
+    dir_->Write("home/temp/comentarios.html", {'p'});
+    Unit1::ScratchFolder.RecordFile("comentarios.html");
+    form->Close();
+    QVERIFY(fs::exists(folders_.home + "/temp/mine.txt"));
+    QVERIFY(!fs::exists(folders_.home + "/temp/comentarios.html"));
+
+    // A folder the program created goes when it is left empty.
+    fs::remove_all(folders_.home + "/temp");
+    app_.DestroyForms();
+    form = CreateWindow();
+    Unit1::ScratchFolder.Create();
+    dir_->Write("home/temp/comentarios.html", {'p'});
+    Unit1::ScratchFolder.RecordFile("comentarios.html");
+    form->Close();
+    QVERIFY(!fs::exists(folders_.home + "/temp"));
+  }
+
+  void screenshot() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Widget(form)));
+    const QString file = QString(VELMORA_ARTIFACTS_DIR) + "/main-window.png";
+    QDir().mkpath(VELMORA_ARTIFACTS_DIR);
+    // What the screen shows (masks included), not a re-rendering of the widgets.
+    QWidget* window = Widget(form);
+    QApplication::processEvents();
+    QPixmap shot = window->screen()->grabWindow(window->winId());
+    if (shot.isNull()) {
+      shot = window->grab();
+    }
+    QVERIFY(shot.save(file));
+  }
+
+ private:
+  static void EXPECT_DIALOG(const forms::TSaveDialog& dialog) {
+    QCOMPARE(dialog.Title, std::string("Respaldo de Archivo en Formato TXT"));
+    QCOMPARE(dialog.FileName, std::string("usuario_REPORTE Velmora 1.0.txt"));
+    QCOMPARE(dialog.Filter, std::string("Texto (delimitado por tabulaciones) (*.txt)|*.txt"));
+    QCOMPARE(dialog.DefaultExt, std::string("txt"));
+    QCOMPARE(dialog.FilterIndex, 1);
+  }
+};
+
+int main(int argc, char** argv) {
+  forms::TApplication app(argc, argv);
+  TestMainWindow test(app);
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_window.moc"
