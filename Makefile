@@ -42,6 +42,7 @@ test-sanitize: deps
 
 bench: build
 	$(BUILD)/tests/bench/velmora_bench
+	$(BUILD)/tests/bench/velmora_startup_bench
 
 # The long-mode probe's 32-bit x86 assembly must at least compile.
 m32-check: deps

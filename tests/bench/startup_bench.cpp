@@ -1,0 +1,119 @@
+// Start-up benchmark: the time from starting a process to its window being shown, for
+// Velmora's main window with its report and for an empty Qt window of the same size.
+// Prints the median of several runs of each and their ratio. Runs on Qt's offscreen
+// platform unless QT_QPA_PLATFORM says otherwise.
+//   velmora_startup_bench            measure (parent)
+//   velmora_startup_bench velmora    one start of the main window (child)
+//   velmora_startup_bench empty      one start of an empty window (child)
+//   velmora_startup_bench label      the same window with one label (child)
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+#include <QtTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/velmora/Unit1.h"
+#include "platform/qt/native_widget.h"
+
+extern char** environ;
+
+namespace {
+
+int ShowAndReport(QWidget* window) {
+  if (!QTest::qWaitForWindowExposed(window)) {
+    return 1;
+  }
+  std::puts("shown");
+  std::fflush(stdout);
+  return 0;
+}
+
+// Starts this program in `mode` and returns the seconds until it says "shown".
+double TimeOneStart(const char* self, const char* mode) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    std::exit(1);
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  char* argv[] = {const_cast<char*>(self), const_cast<char*>(mode), nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  if (posix_spawn(&child, self, &actions, nullptr, argv, environ) != 0) {
+    std::exit(1);
+  }
+  ::close(pipeFds[1]);
+  char buffer[16];
+  const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+  const auto shown = std::chrono::steady_clock::now();
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  if (got <= 0) {
+    std::fprintf(stderr, "%s did not start\n", mode);
+    std::exit(1);
+  }
+  return std::chrono::duration<double>(shown - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "velmora") {
+    velmora::forms::TApplication Application(argc, argv);
+    Application.CreateForm(velmora::Unit1::Form1);
+    velmora::Unit1::Form1->Show();
+    return ShowAndReport(velmora::Unit1::Form1->Native()->widget.data());
+  }
+  if (argc == 2 && std::string(argv[1]) == "empty") {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setFixedSize(570, 437);
+    window.show();
+    return ShowAndReport(&window);
+  }
+  if (argc == 2 && std::string(argv[1]) == "label") {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setFixedSize(570, 437);
+    QLabel label("Velmora", &window);
+    window.show();
+    return ShowAndReport(&window);
+  }
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  constexpr int kRuns = 15;
+  std::vector<double> velmora, empty, label;
+  for (int i = 0; i < kRuns; ++i) {
+    empty.push_back(TimeOneStart(argv[0], "empty"));
+    label.push_back(TimeOneStart(argv[0], "label"));
+    velmora.push_back(TimeOneStart(argv[0], "velmora"));
+  }
+  const double v = Median(velmora) * 1000;
+  const double e = Median(empty) * 1000;
+  std::printf("Start to window shown, median of %d runs (QT_QPA_PLATFORM=%s):\n", kRuns,
+              std::getenv("QT_QPA_PLATFORM"));
+  std::printf("  Velmora main window with its report  %8.1f ms\n", v);
+  std::printf("  empty Qt window, 570 x 437           %8.1f ms\n", e);
+  std::printf("  ratio                                %8.2f\n", v / e);
+  // Any text costs the font database's start (fontconfig): a window with one label.
+  std::printf("  same window with one label           %8.1f ms (ratio %.2f)\n",
+              Median(label) * 1000, v / (Median(label) * 1000));
+  return 0;
+}
