@@ -29,7 +29,11 @@ void TScratchFolder::RemoveOwn() {
     return;
   }
   for (const std::string& name : files_) {
-    fs::remove(fs::path(path_) / name, error);
+    // Only a file: a folder of that name (which kept the program from writing) is not ours.
+    const fs::path file = fs::path(path_) / name;
+    if (!fs::is_directory(fs::symlink_status(file, error))) {
+      fs::remove(file, error);
+    }
   }
   files_.clear();
   if (created_ && fs::is_empty(path_, error) && !error) {

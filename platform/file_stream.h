@@ -23,4 +23,7 @@ class EWriteError : public std::runtime_error {
 // write and closes it. What was written before a failed write stays in the file.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
+// True when `path` names an existing file (not a folder).
+bool FileExists(const std::string& path);
+
 }  // namespace velmora::platform

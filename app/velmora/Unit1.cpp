@@ -4,6 +4,11 @@
 #include <memory>
 
 #include "app/report_file.h"
+#include "app/velmora/mi_about.h"
+#include "platform/file_stream.h"
+#include "platform/resource_list.h"
+#include "resources/addresses.h"
+#include "resources/contact_page.h"
 
 namespace velmora {
 
@@ -15,6 +20,14 @@ std::string WorkDir;
 TScratchFolder ScratchFolder;
 std::function<TReportProbes()> ReportProbes = MachineProbes;
 const platform::TUserFolders* UserFolders = &platform::SystemUserFolders();
+
+namespace {
+// Initialisation of the module, before any window exists: the contact page resource.
+const bool kRegistered = [] {
+  platform::RegisterResource(kContactResource, "HTML", kContactPage);
+  return true;
+}();
+}  // namespace
 
 void Finalize() {
   WorkDir.clear();
@@ -54,6 +67,35 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
 
 void TForm1::BCMaterialDesignButton1Click(TObject*) {
   CollectData(Memo1->Lines(), Unit1::ReportProbes());
+}
+
+void TForm1::BitBtn3Click(TObject*) {
+  if (Unit1::WorkDir.empty()) {
+    return;  // no home folder: the page has no place to go
+  }
+  Unit1::ScratchFolder.Create();
+  const std::string path = Unit1::WorkDir + "/" + Unit1::kContactFile;
+  {
+    const platform::TResourceStream stream(Unit1::kContactResource);
+    Unit1::ScratchFolder.RecordFile(Unit1::kContactFile);
+    platform::WriteWholeFile(path, stream.Bytes());
+  }
+  if (platform::FileExists(Unit1::WorkDir + "/" + Unit1::kContactFile)) {
+    ShellOpen(path);
+  }
+}
+
+void TForm1::BitBtn4Click(TObject*) {
+  Form_about = CreateOwnedForm<TForm_about>(this);
+  Form_about->ShowModal();
+}
+
+void TForm1::Image2Click(TObject*) {
+  ShellOpen(addresses::FacebookUrl);
+}
+
+void TForm1::Image3Click(TObject*) {
+  ShellOpen(addresses::SiteUrl);
 }
 
 void TForm1::BitBtn5Click(TObject*) {

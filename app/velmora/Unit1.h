@@ -1,4 +1,5 @@
-// The main window: the report memo, "Obtener Datos", the report export menu.
+// The main window: the report memo, "Obtener Datos", the report export menu, the
+// contact page, the About window and the web links.
 #pragma once
 
 #include <functional>
@@ -31,9 +32,13 @@ class TForm1 final : public forms::TForm {
   forms::TPopupMenu* PopupMenu1 = nullptr;
 
   void BCMaterialDesignButton1Click(forms::TObject* sender);
+  void BitBtn3Click(forms::TObject* sender);
+  void BitBtn4Click(forms::TObject* sender);
   void BitBtn5Click(forms::TObject* sender);
   void FormClose(forms::TObject* sender, forms::TCloseAction& action);
   void FormCreate(forms::TObject* sender);
+  void Image2Click(forms::TObject* sender);
+  void Image3Click(forms::TObject* sender);
   void MenuItem1Click(forms::TObject* sender);
   void MenuItem2Click(forms::TObject* sender);
   void MenuItem3Click(forms::TObject* sender);
@@ -60,6 +65,10 @@ extern TScratchFolder ScratchFolder;  // what the program wrote into WorkDir
 // What the window asks of the machine; tests point these elsewhere.
 extern std::function<TReportProbes()> ReportProbes;
 extern const platform::TUserFolders* UserFolders;
+
+// The contact page's name in the resource list, and its file name in WorkDir.
+inline constexpr const char* kContactResource = "comentarios";
+inline constexpr const char* kContactFile = "comentarios.html";
 
 // Program end: WorkDir becomes empty.
 void Finalize();

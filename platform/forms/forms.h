@@ -130,7 +130,11 @@ class TForm : public TWinControl {
   int ShowModal();
   void Close();
 
-  // Raised by TApplication::CreateForm once the form's design is in place.
+  // Builds the design and raises OnCreate (an exception from it goes to the
+  // application's exception box). TApplication::CreateForm and CreateOwnedForm call it.
+  void Loaded();
+
+  // Raised by Loaded once the form's design is in place.
   TNotifyEvent OnCreate;
   std::function<void(TObject* sender, TCloseAction& action)> OnClose;
 
@@ -142,6 +146,14 @@ class TForm : public TWinControl {
   friend class TApplication;
   TPosition position_ = TPosition::poDesktopCenter;
 };
+
+// A form of class T owned by `owner`, which frees it with itself; its design is built.
+template <class T>
+T* CreateOwnedForm(TComponent* owner) {
+  T* form = new T(owner);
+  form->Loaded();
+  return form;
+}
 
 class TLabel final : public TControl {
  public:
@@ -156,6 +168,27 @@ class TImage final : public TControl {
   TImage(TComponent* owner, TWinControl* parent);
   // Loads a PNG file; the control takes the picture's size (AutoSize).
   void LoadPicture(const std::string& path);
+};
+
+// A one-line edit box.
+class TEdit final : public TWinControl {
+ public:
+  TEdit(TComponent* owner, TWinControl* parent);
+  void SetText(const std::string& text);
+  std::string Text() const;
+  // Read-only: the text can be selected and copied, not changed.
+  void SetReadOnly(bool readOnly);
+  void SetBorderNone();
+  void SetFont(const TFontSpec& font);
+};
+
+// A flat button that takes no focus.
+class TSpeedButton final : public TControl {
+ public:
+  TSpeedButton(TComponent* owner, TWinControl* parent);
+  void SetCaption(const std::string& caption);
+  void SetFont(const TFontSpec& font);
+  void Click();
 };
 
 class TBitBtn final : public TWinControl {
@@ -326,6 +359,11 @@ std::string ExceptionBoxText(const std::string& message);
 // A modal information box titled "Information" with the single button OK.
 void ShowMessage(const std::string& text);
 
+// Hands a file path or a web address to the desktop's default handler, without waiting
+// for it. No shell command line is involved, so blanks and quotes in the target are
+// plain characters. Returns whether the handler was started.
+bool ShellOpen(const std::string& target);
+
 // Seams for tests: what a modal box or dialog would answer, without showing it.
 struct TModalHooks {
   // Returns true for OK, false for Cancel.
@@ -333,6 +371,8 @@ struct TModalHooks {
   std::function<void(const std::string& text)> MessageBox;
   // Sets the dialog's FileName and returns true to confirm, false to cancel.
   std::function<bool(TSaveDialog& dialog)> SaveDialog;
+  // Receives the target instead of the desktop.
+  std::function<bool(const std::string& target)> ShellOpen;
 };
 void SetModalHooks(TModalHooks hooks);
 

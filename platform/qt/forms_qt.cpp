@@ -1,11 +1,13 @@
 // The form layer on Qt 6 Widgets.
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMessageBox>
@@ -19,6 +21,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolButton>
+#include <QUrl>
 #include <cstdlib>
 
 #include "platform/forms/forms.h"
@@ -290,6 +294,11 @@ TForm::TForm(TComponent* owner)
   };
 }
 
+void TForm::Loaded() {
+  CreateDesign();
+  RunHandler(OnCreate, this);
+}
+
 void TForm::SetCaption(const std::string& caption) {
   W(this)->setWindowTitle(Q(caption));
 }
@@ -394,6 +403,63 @@ void TImage::LoadPicture(const std::string& path) {
     label->setPixmap(picture);
     label->resize(picture.size());
   }
+}
+
+namespace {
+
+// An edit box that, unlike Qt's default, does not select its whole text when the tab
+// key brings the focus.
+class TEditWidget final : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    deselect();
+  }
+};
+
+}  // namespace
+
+TEdit::TEdit(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new TEditWidget(W(parent)))) {
+  W(this)->setFocusPolicy(Qt::StrongFocus);
+}
+void TEdit::SetText(const std::string& text) {
+  static_cast<QLineEdit*>(W(this))->setText(Q(text));
+}
+std::string TEdit::Text() const {
+  return S(static_cast<QLineEdit*>(W(this))->text());
+}
+void TEdit::SetReadOnly(bool readOnly) {
+  static_cast<QLineEdit*>(W(this))->setReadOnly(readOnly);
+}
+void TEdit::SetBorderNone() {
+  auto* edit = static_cast<QLineEdit*>(W(this));
+  edit->setFrame(false);
+  edit->setTextMargins(0, 0, 0, 0);
+  edit->setStyleSheet("QLineEdit { background: transparent; }");
+}
+void TEdit::SetFont(const TFontSpec& spec) {
+  W(this)->setFont(ToQFont(spec, W(this)->font()));
+}
+
+TSpeedButton::TSpeedButton(TComponent* owner, TWinControl* parent)
+    : TControl(owner, std::make_unique<TNativeWidget>(new QToolButton(W(parent)))) {
+  auto* button = static_cast<QToolButton*>(W(this));
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAutoRaise(true);
+  QObject::connect(button, &QToolButton::clicked, [this] { RunHandler(OnClick, this); });
+}
+void TSpeedButton::SetCaption(const std::string& caption) {
+  static_cast<QToolButton*>(W(this))->setText(Q(caption));
+}
+void TSpeedButton::SetFont(const TFontSpec& spec) {
+  W(this)->setFont(ToQFont(spec, W(this)->font()));
+}
+void TSpeedButton::Click() {
+  static_cast<QToolButton*>(W(this))->click();
 }
 
 TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
@@ -596,6 +662,16 @@ void ShowMessage(const std::string& text) {
   QMessageBox::information(QApplication::activeWindow(), "Information", Q(text));
 }
 
+bool ShellOpen(const std::string& target) {
+  if (Hooks().ShellOpen) {
+    return Hooks().ShellOpen(target);
+  }
+  // A web address goes as it is; anything else is a local file.
+  const QUrl url = QUrl(Q(target));
+  const bool isAddress = url.isValid() && url.scheme().size() > 1;
+  return QDesktopServices::openUrl(isAddress ? url : QUrl::fromLocalFile(Q(target)));
+}
+
 std::string ResourcePicture(const std::string& name) {
   return ":/pictures/" + name;
 }
@@ -635,8 +711,7 @@ void TApplication::Adopt(TForm* form) {
   if (!mainForm_) {
     mainForm_ = form;
   }
-  form->CreateDesign();
-  RunHandler(form->OnCreate, form);
+  form->Loaded();
 }
 
 void TApplication::DestroyForms() {

@@ -1,7 +1,9 @@
 // The main window in the real toolkit (Qt's offscreen platform): its frame and tab
 // order, the report in the memo, the export menu and its three destinations, the
-// exception box and the scratch folder at close. Modal boxes are answered through the
+// exception box, the contact page, the About window, the web links and the scratch
+// folder at close. Modal boxes are answered through the
 // form layer's hooks, so nothing waits for a person.
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,7 +13,10 @@
 
 #include "app/report_file.h"
 #include "app/velmora/Unit1.h"
+#include "app/velmora/mi_about.h"
 #include "platform/qt/native_widget.h"
+#include "resources/addresses.h"
+#include "resources/contact_page.h"
 #include "smbios/dump_file.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
@@ -57,6 +62,7 @@ class TestMainWindow : public QObject {
   std::vector<std::string> messages_;
   std::vector<std::pair<std::string, std::string>> errorBoxes_;
   std::function<bool(forms::TSaveDialog&)> saveAnswer_;
+  std::vector<std::string> opened_;  // what went to the shell open
   TReportProbes probes_;
 
   TForm1* CreateWindow() {
@@ -82,6 +88,7 @@ class TestMainWindow : public QObject {
     }
     messages_.clear();
     errorBoxes_.clear();
+    opened_.clear();
     saveAnswer_ = nullptr;
     probes_ = TReportProbes{DumpFileSource(kFixture), [] { return true; }, [] { return true; }};
     Unit1::UserFolders = &folders_;
@@ -93,6 +100,10 @@ class TestMainWindow : public QObject {
         },
         [this](const std::string& text) { messages_.push_back(text); },
         [this](forms::TSaveDialog& dialog) { return saveAnswer_ ? saveAnswer_(dialog) : false; },
+        [this](const std::string& target) {
+          opened_.push_back(target);
+          return true;
+        },
     });
   }
 
@@ -268,6 +279,142 @@ class TestMainWindow : public QObject {
     Unit1::ScratchFolder.RecordFile("comentarios.html");
     form->Close();
     QVERIFY(!fs::exists(folders_.home + "/temp"));
+  }
+
+  // ---- Contact page -----------------------------------------------------------------
+
+  void contactPageIsWrittenByteForByteAndOpened() {
+    TForm1* form = CreateWindow();
+    const std::string page = folders_.home + "/temp/comentarios.html";
+    form->BitBtn3->Click();
+    const std::string written = Bytes(page);
+    QCOMPARE(written, std::string(kContactPage));
+    QCOMPARE(written, Bytes(VELMORA_GENERATED_PAGE));
+    QVERIFY(written.rfind("<!doctype html>\n", 0) == 0);
+    QVERIFY(written.ends_with("</html>\n") && !written.ends_with("\n\n"));
+    QVERIFY(written.find('\r') == std::string::npos);
+    QVERIFY(written.find("Cont\xC3\xA1"
+                         "cto!") != std::string::npos);
+    QCOMPARE(opened_, std::vector<std::string>{page});
+
+    // Again: the file is written anew and opened again.
+    dir_->Write("home/temp/comentarios.html", {'o', 'l', 'd'});
+    form->BitBtn3->Click();
+    QCOMPARE(Bytes(page), std::string(kContactPage));
+    QCOMPARE(opened_, (std::vector<std::string>{page, page}));
+    form->Close();
+    QVERIFY(!fs::exists(folders_.home + "/temp"));  // ours, and gone at close
+  }
+
+  void contactPageGoesIntoAnExistingFolderWithBlanksInItsPath() {
+    folders_.home = dir_->path().string() + "/casa de Ana";
+    dir_->Write("casa de Ana/temp/notas.txt", {'n'});
+    TForm1* form = CreateWindow();
+    form->BitBtn3->Click();
+    const std::string page = folders_.home + "/temp/comentarios.html";
+    QCOMPARE(opened_, std::vector<std::string>{page});
+    QCOMPARE(Bytes(page), std::string(kContactPage));
+    form->Close();
+    QVERIFY(!fs::exists(page));
+    QVERIFY(fs::exists(folders_.home + "/temp/notas.txt"));  // the user's folder stays
+  }
+
+  void folderInTheWayOfThePageShowsTheErrorAndOpensNothing() {
+    TForm1* form = CreateWindow();
+    const std::string page = folders_.home + "/temp/comentarios.html";
+    fs::create_directories(page);
+    form->BitBtn3->Click();
+    QVERIFY(opened_.empty());
+    QCOMPARE(errorBoxes_.size(), std::size_t{1});
+    QVERIFY(errorBoxes_[0].second.rfind("Unable to create file \"" + page + "\".\n\n", 0) == 0);
+    form->Close();
+    QVERIFY(fs::is_directory(page));  // not ours to remove
+  }
+
+  // ---- Web links ----------------------------------------------------------------------
+
+  void mainWindowPicturesOpenTheirAddresses() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    QTest::mouseClick(Widget(form->Image2), Qt::LeftButton);
+    QTest::mouseClick(Widget(form->Image3), Qt::LeftButton);
+    QCOMPARE(opened_, (std::vector<std::string>{addresses::FacebookUrl, addresses::SiteUrl}));
+    QCOMPARE(Widget(form->Image2)->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(Widget(form->Image2)->size(), QSize(76, 20));
+    QCOMPARE(Widget(form->Image3)->size(), QSize(129, 17));
+  }
+
+  // ---- About window -------------------------------------------------------------------
+
+  void aboutWindowOpensModallyAndClosesByButtonOrCloseBox() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    const int owned = form->ComponentCount();
+    std::vector<TForm_about*> shown;
+    const auto inspectAndClose = [&](bool byCloseBox) {
+      TForm_about* about = Form_about;
+      shown.push_back(about);
+      QWidget* window = Widget(about);
+      QVERIFY(window->isVisible());
+      QCOMPARE(QApplication::activeModalWidget(), window);
+      QCOMPARE(window->windowTitle(), QString("Information"));
+      QCOMPARE(window->size(), QSize(522, 216));
+      QCOMPARE(window->minimumSize(), window->maximumSize());
+      QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+      QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+      QCOMPARE(about->Label3->Caption(), std::string(addresses::SiteUrl));  // designed state
+      about->Label3->SetCaption("https://otra.example/");
+      QTest::mouseClick(Widget(about->Label3), Qt::LeftButton);
+      for (forms::TImage* picture : {about->Image2, about->Image3, about->Image4}) {
+        QTest::mouseClick(Widget(picture), Qt::LeftButton);
+      }
+      QVERIFY(window->isVisible());  // links leave it open
+      if (byCloseBox) {
+        window->close();
+      } else {
+        about->SpeedButton1->Click();
+      }
+    };
+    QTimer::singleShot(0, [&] { inspectAndClose(false); });
+    form->BitBtn4->Click();
+    QTimer::singleShot(0, [&] { inspectAndClose(true); });
+    form->BitBtn4->Click();
+
+    QCOMPARE(shown.size(), std::size_t{2});
+    QVERIFY(shown[0] != shown[1]);
+    QCOMPARE(Form_about, shown[1]);
+    QVERIFY(!shown[0]->Visible() && !shown[1]->Visible());  // hidden, not freed
+    QCOMPARE(form->ComponentCount(), owned + 2);
+    const std::vector<std::string> links = {"https://otra.example/", addresses::FacebookUrl,
+                                            addresses::TwitterUrl, addresses::DonationUrl};
+    std::vector<std::string> twice = links;
+    twice.insert(twice.end(), links.begin(), links.end());
+    QCOMPARE(opened_, twice);
+  }
+
+  void aboutWindowTabsOnlyBetweenTheReadOnlyAddresses() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    QTimer::singleShot(0, [&] {
+      TForm_about* about = Form_about;
+      QVERIFY(QTest::qWaitForWindowActive(Widget(about)));
+      Widget(about->Edit1)->setFocus();
+      for (const forms::TControl* next : {about->Edit2, about->Edit1, about->Edit2}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(next->Focused());
+      }
+      auto* edit = static_cast<QLineEdit*>(Widget(about->Edit2));
+      QVERIFY(!edit->hasSelectedText());
+      QTest::keyClicks(edit, "xyz");
+      QCOMPARE(about->Edit2->Text(), std::string(addresses::ContactEmail2));
+      edit->selectAll();
+      QCOMPARE(edit->selectedText().toStdString(), std::string(addresses::ContactEmail2));
+      const QString file = QString(VELMORA_ARTIFACTS_DIR) + "/about-window.png";
+      QDir().mkpath(VELMORA_ARTIFACTS_DIR);
+      Widget(about)->screen()->grabWindow(Widget(about)->winId()).save(file);
+      about->Close();
+    });
+    form->BitBtn4->Click();
   }
 
   void screenshot() {

@@ -1,0 +1,96 @@
+#include "app/velmora/mi_about.h"
+
+#include "resources/addresses.h"
+
+namespace velmora {
+
+using namespace forms;
+
+TForm_about* Form_about = nullptr;
+
+void TForm_about::CreateDesign() {
+  SetCaption("Information");
+  SetClientSize(522, 216);
+  SetBorder(TBorderStyle::bsDialog, /*minimize=*/false);
+  SetPosition(TPosition::poDesktopCenter);
+
+  Image1 = new TImage(this, this);
+  Image1->SetBounds(32, 24, 79, 80);
+  Image1->LoadPicture(ResourcePicture("maker-logo-79x80.png"));
+
+  Label1 = new TLabel(this, this);
+  Label1->SetBounds(136, 16, 117, 30);
+  Label1->SetFont({"", -21, true, false, false, TColor{0, 0, 0, 255}});
+  Label1->SetCaption("Tarnwick");
+
+  Label2 = new TLabel(this, this);
+  Label2->SetBounds(136, 48, 224, 51);
+  Label2->SetFont({"", -13, false, false, false, TColor{0, 0, 0, 255}});
+  Label2->SetCaption(
+      "De: Ismael Tarnwick\r\nDesarrollo de Software Personalizado.\r\nValdemora, Espa\u00f1a, "
+      "\u00a9 2017");
+
+  Label3 = new TLabel(this, this);
+  Label3->SetBounds(136, 104, 197, 17);
+  Label3->SetFont({"", -13, true, false, false, TColor{0, 0, 255, 255}});  // clBlue
+  Label3->SetCaption(addresses::SiteUrl);
+  Label3->SetHandPointCursor();
+  Label3->OnClick = [this](TObject* sender) { Label3Click(sender); };
+
+  // The two addresses are the only controls that take the focus (tab order 0, 1).
+  Edit1 = new TEdit(this, this);
+  Edit1->SetBounds(24, 147, 200, 17);
+  Edit1->SetReadOnly(true);
+  Edit1->SetBorderNone();
+  Edit1->SetFont({"", -13, false, false, false, TColor{0, 0, 0, 255}});
+  Edit1->SetText(addresses::ContactEmail1);
+
+  Edit2 = new TEdit(this, this);
+  Edit2->SetBounds(24, 175, 200, 17);
+  Edit2->SetReadOnly(true);
+  Edit2->SetBorderNone();
+  Edit2->SetFont({"", -13, false, false, false, TColor{0, 0, 0, 255}});
+  Edit2->SetText(addresses::ContactEmail2);
+
+  Image2 = new TImage(this, this);
+  Image2->SetBounds(240, 144, 48, 48);
+  Image2->LoadPicture(ResourcePicture("facebook-48x48.png"));
+  Image2->SetHandPointCursor();
+  Image2->OnClick = [this](TObject* sender) { Image2Click(sender); };
+
+  Image3 = new TImage(this, this);
+  Image3->SetBounds(296, 144, 48, 48);
+  Image3->LoadPicture(ResourcePicture("twitter-48x48.png"));
+  Image3->SetHandPointCursor();
+  Image3->OnClick = [this](TObject* sender) { Image3Click(sender); };
+
+  SpeedButton1 = new TSpeedButton(this, this);
+  SpeedButton1->SetBounds(409, 153, 96, 39);
+  SpeedButton1->SetCaption("Cerrar");
+  SpeedButton1->SetFont({"", -17, false, false, false, TColor{0, 0, 0, 255}});
+  SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
+
+  Image4 = new TImage(this, this);
+  Image4->SetBounds(392, 57, 113, 64);
+  Image4->LoadPicture(ResourcePicture("donar-113x64.png"));
+  Image4->SetHandPointCursor();
+  Image4->OnClick = [this](TObject* sender) { Image4Click(sender); };
+}
+
+void TForm_about::Image2Click(TObject*) {
+  ShellOpen(addresses::FacebookUrl);
+}
+void TForm_about::Image3Click(TObject*) {
+  ShellOpen(addresses::TwitterUrl);
+}
+void TForm_about::Image4Click(TObject*) {
+  ShellOpen(addresses::DonationUrl);
+}
+void TForm_about::Label3Click(TObject*) {
+  ShellOpen(Label3->Caption());
+}
+void TForm_about::SpeedButton1Click(TObject*) {
+  Close();
+}
+
+}  // namespace velmora
