@@ -342,6 +342,11 @@ class TestMainWindow : public QObject {
     QCOMPARE(Widget(form->Image2)->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(Widget(form->Image2)->size(), QSize(76, 20));
     QCOMPARE(Widget(form->Image3)->size(), QSize(129, 17));
+    QCOMPARE(Widget(form->Image1)->size(), QSize(48, 48));
+    QVERIFY(!Widget(form)->windowIcon().isNull());
+    for (const forms::TBitBtn* button : {form->BitBtn3, form->BitBtn4, form->BitBtn5}) {
+      QVERIFY(!static_cast<QPushButton*>(Widget(button))->icon().isNull());
+    }
   }
 
   // ---- About window -------------------------------------------------------------------
@@ -363,6 +368,8 @@ class TestMainWindow : public QObject {
       QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
       QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
       QCOMPARE(about->Label3->Caption(), std::string(addresses::SiteUrl));  // designed state
+      QCOMPARE(Widget(about->Image1)->size(), QSize(79, 80));
+      QCOMPARE(Widget(about->Image4)->size(), QSize(113, 64));
       about->Label3->SetCaption("https://otra.example/");
       QTest::mouseClick(Widget(about->Label3), Qt::LeftButton);
       for (forms::TImage* picture : {about->Image2, about->Image3, about->Image4}) {
