@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config
   qt6-base-dev fonts-inconsolata fonts-dejavu-core
+  chromium
   libgtest-dev libbenchmark-dev
   g++-multilib)
 
