@@ -25,8 +25,8 @@ void TForm1::CreateDesign() {
 
   BCPanel2 = new TBCPanel(this, this);
   BCPanel2->AlignClient();
-  BCPanel2->SetBackground({TColor{255, 125, 125, 100}, kPanelRed, 0, 0, 0, 0, true},
-                          {kFormColor, kPanelLightRed, 10, 50, 10, 0, false},
+  BCPanel2->SetBackground({TColor{255, 125, 125, 100}, kPanelRed, 0, 0, 0, 0},
+                          {kFormColor, kPanelLightRed, 10, 50, 10, 0},
                           /*gradient1EndPercent=*/1);
   BCPanel2->SetBorder(23, kYellowBand);
 

@@ -37,20 +37,19 @@ void TForm_about::CreateDesign() {
   Label3->SetHandPointCursor();
   Label3->OnClick = [this](TObject* sender) { Label3Click(sender); };
 
-  // The two addresses are the only controls that take the focus (tab order 0, 1).
-  Edit1 = new TEdit(this, this);
-  Edit1->SetBounds(24, 147, 200, 17);
-  Edit1->SetReadOnly(true);
-  Edit1->SetBorderNone();
-  Edit1->SetFont({"", -13, false, false, false, TColor{0, 0, 0, 255}});
-  Edit1->SetText(addresses::ContactEmail1);
-
-  Edit2 = new TEdit(this, this);
-  Edit2->SetBounds(24, 175, 200, 17);
-  Edit2->SetReadOnly(true);
-  Edit2->SetBorderNone();
-  Edit2->SetFont({"", -13, false, false, false, TColor{0, 0, 0, 255}});
-  Edit2->SetText(addresses::ContactEmail2);
+  // The two addresses are the only controls that take the focus (tab order 0, 1):
+  // read-only and borderless, so they can be selected and copied but not changed.
+  const auto addressBox = [this](int top, const char* address) {
+    auto* edit = new TEdit(this, this);
+    edit->SetBounds(24, top, 200, 17);
+    edit->SetReadOnly(true);
+    edit->SetBorderNone();
+    edit->SetFont({"", -13, false, false, false, TColor{0, 0, 0, 255}});
+    edit->SetText(address);
+    return edit;
+  };
+  Edit1 = addressBox(147, addresses::ContactEmail1);
+  Edit2 = addressBox(175, addresses::ContactEmail2);
 
   Image2 = new TImage(this, this);
   Image2->SetBounds(240, 144, 48, 48);

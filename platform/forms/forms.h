@@ -85,8 +85,8 @@ class TControl : public TComponent {
   TPoint ClientToScreen(TPoint point) const;
   void SetHint(const std::string& hint);  // shown while the mouse rests on the control
   void SetHandPointCursor();
-  // Whether the control takes the keyboard focus (tab stops follow creation order).
-  void SetTabStop(bool tabStop);
+  // Whether the control has the keyboard focus. Controls that take the focus follow
+  // each other in creation order.
   bool Focused() const;
   void Invalidate();
 
@@ -203,7 +203,6 @@ class TBCMaterialDesignButton final : public TControl {
  public:
   TBCMaterialDesignButton(TComponent* owner, TWinControl* parent);
   void SetCaption(const std::string& caption);
-  std::string Caption() const;
   void SetTextSize(int pixels);
   void SetRoundBorders(int radius);
   void Click();
@@ -216,7 +215,6 @@ class TBCPanel final : public TWinControl {
     TColor StartColor;
     TColor EndColor;
     double Point1XPercent = 0, Point1YPercent = 0, Point2XPercent = 0, Point2YPercent = 0;
-    bool DrawWithTransparency = true;
   };
   TBCPanel(TComponent* owner, TWinControl* parent);
   void SetBackground(const TGradient& gradient1, const TGradient& gradient2,
@@ -231,9 +229,7 @@ class TStrings final : public TLineSink {
   explicit TStrings(TNativeWidget* memo) : memo_(memo) {}
   void Clear() override;
   void Add(const std::string& line) override;
-  int Count() const { return static_cast<int>(lines_.size()); }
   const std::vector<std::string>& Lines() const { return lines_; }
-  std::string operator[](int index) const { return lines_.at(static_cast<std::size_t>(index)); }
 
  private:
   TNativeWidget* memo_;
@@ -250,7 +246,6 @@ class TMemo final : public TWinControl {
   void SetWordWrap(bool wrap);
   void SetScrollBarsAuto();  // both, each only while needed
   void SetFont(const TFontSpec& font);
-  std::string FontFamily() const;  // the family actually used
   void SetBorderNone();
   TRect ClientRect() const;
   // The window's shape: a rounded rectangle over `rect` with corner ellipses of

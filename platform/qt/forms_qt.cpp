@@ -266,9 +266,6 @@ void TControl::SetHint(const std::string& hint) {
 void TControl::SetHandPointCursor() {
   W(this)->setCursor(Qt::PointingHandCursor);
 }
-void TControl::SetTabStop(bool tabStop) {
-  W(this)->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
-}
 bool TControl::Focused() const {
   return W(this)->hasFocus();
 }
@@ -487,9 +484,6 @@ TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl*
 void TBCMaterialDesignButton::SetCaption(const std::string& caption) {
   static_cast<TFlatButtonWidget*>(W(this))->caption = Q(caption);
 }
-std::string TBCMaterialDesignButton::Caption() const {
-  return S(static_cast<TFlatButtonWidget*>(W(this))->caption);
-}
 void TBCMaterialDesignButton::SetTextSize(int pixels) {
   static_cast<TFlatButtonWidget*>(W(this))->textSize = pixels;
 }
@@ -574,9 +568,6 @@ void TMemo::SetFont(const TFontSpec& spec) {
   QFont font = ToQFont(spec, memo->font());
   font.setStyleStrategy(QFont::PreferDefault);
   memo->setFont(font);
-}
-std::string TMemo::FontFamily() const {
-  return S(QFontInfo(MemoOf(Native())->font()).family());
 }
 void TMemo::SetBorderNone() {
   MemoOf(Native())->setFrameStyle(QFrame::NoFrame);
