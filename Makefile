@@ -6,7 +6,7 @@ SANITIZE_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench m32-check clean
+.PHONY: all deps build run test test-sanitize bench m32-check fuzz clean
 
 all: build
 
@@ -49,5 +49,20 @@ m32-check: deps
 	g++ -m32 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. -c probe/this_processor.cpp -o /dev/null
 	g++ -m32 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. -c probe/long_mode.cpp -o /dev/null
 
+# The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each, seeded from the fixtures.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 90
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_BUILD_TESTS=OFF \
+	  -DVELMORA_BUILD_GUI=OFF -DVELMORA_BUILD_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	for target in fuzz_smbios_reader fuzz_dump_file; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
+	  $(FUZZ_BUILD)/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target \
+	    tests/fixtures/raw tests/fixtures/dumpbin || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

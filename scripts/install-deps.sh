@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ make pkg-config
   qt6-base-dev fonts-inconsolata fonts-dejavu-core
   chromium
   libgtest-dev libbenchmark-dev
-  g++-multilib)
+  g++-multilib
+  clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do
