@@ -10,16 +10,26 @@ namespace {
 
 constexpr std::size_t kMaxEntryPointBytes = 4096;
 
-std::optional<TRawSMBiosTable> ReadKernelTable(const std::string& tablesDir) {
-  TFileContents table =
-      ReadSmallFile(tablesDir + "/DMI", kMaxTableFileBytes, TMissingFile::kReturnNothing);
+std::optional<TRawSMBiosTable> ReadKernelTable(const TKernelPaths& paths) {
+  TFileContents table;
+  try {
+    table =
+        ReadSmallFile(paths.TablesDir + "/DMI", kMaxTableFileBytes, TMissingFile::kReturnNothing);
+  } catch (const ETableSourceError&) {
+    // Kept from this user (only root may read it): what everyone may read stands in.
+    if (auto fallback = TableFromDmiAttributes(paths)) {
+      return fallback;
+    }
+    throw;
+  }
   if (!table.Exists) {
-    return std::nullopt;
+    return TableFromDmiAttributes(paths);
   }
   TRawSMBiosTable raw;
   raw.Data = std::move(table.Bytes);
   try {
-    const TFileContents ep = ReadSmallFile(tablesDir + "/smbios_entry_point", kMaxEntryPointBytes);
+    const TFileContents ep =
+        ReadSmallFile(paths.TablesDir + "/smbios_entry_point", kMaxEntryPointBytes);
     const TEntryPoint decoded = DecodeEntryPoint(ep.Bytes);
     raw.MajorVersion = decoded.MajorVersion;
     raw.MinorVersion = decoded.MinorVersion;
@@ -32,8 +42,8 @@ std::optional<TRawSMBiosTable> ReadKernelTable(const std::string& tablesDir) {
 
 }  // namespace
 
-TableSource SysfsTableSource(std::string tablesDir) {
-  return [dir = std::move(tablesDir)] { return ReadKernelTable(dir); };
+TableSource SysfsTableSource(TKernelPaths paths) {
+  return [paths = std::move(paths)] { return ReadKernelTable(paths); };
 }
 
 }  // namespace velmora::platform

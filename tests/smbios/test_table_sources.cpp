@@ -10,6 +10,7 @@
 #include "platform/sysfs_table_source.h"
 #include "smbios/dump_file.h"
 #include "smbios/entry_point.h"
+#include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
 
@@ -216,48 +217,125 @@ TEST(DumpFileSource, UnreadableFileSaysPermissionDenied) {
 
 // ---- The kernel's table, on fake sysfs trees ----------------------------------------
 
-TEST(SysfsTableSource, NoTableFileYieldsNothing) {
-  TTempDir dir;
-  EXPECT_FALSE(platform::SysfsTableSource(dir / "tables")().has_value());
-  EXPECT_FALSE(platform::SysfsTableSource(dir.path().string())().has_value());
+// A fake kernel: tables/ (DMI, smbios_entry_point), dmi-id/ and cpuinfo under `dir`.
+platform::TKernelPaths Kernel(const TTempDir& dir) {
+  return {dir / "tables", dir / "dmi-id", dir / "cpuinfo"};
 }
 
-TEST(SysfsTableSource, ReadsTheTableAndTheVersionsOfItsEntryPoint) {
+std::vector<std::string> ReportLines(const platform::TKernelPaths& paths) {
+  const TSMBios reader(platform::SysfsTableSource(paths));
+  std::vector<std::string> lines;
+  for (const auto& cpu : reader.ProcessorRecords()) {
+    lines.push_back("cpu:" + cpu->ProcessorVersionText());
+  }
+  for (const auto& board : reader.BoardRecords()) {
+    lines.push_back("board:" + board->BoardManufacturerText() + "|" + board->BoardProductText());
+  }
+  return lines;
+}
+
+// Two packages of two processors each; the kernel's strings keep their blanks and bytes.
+void WriteAttributes(const TTempDir& dir) {
+  const std::string cpuinfo =
+      "processor\t: 0\nmodel name\t: Intel(R) Xeon(R) CPU E5-2680 v3 @ 2.50GHz\n"
+      "physical id\t: 0\n\n"
+      "processor\t: 1\nmodel name\t: Intel(R) Xeon(R) CPU E5-2680 v3 @ 2.50GHz\n"
+      "physical id\t: 1\n\n"
+      "processor\t: 2\nmodel name\t: Intel(R) Xeon(R) CPU E5-2680 v3 @ 2.50GHz\n"
+      "physical id\t: 0\n\n"
+      "processor\t: 3\nmodel name\t: Intel(R) Xeon(R) CPU E5-2680 v3 @ 2.50GHz\n"
+      "physical id\t: 1\n\n";
+  dir.Write("cpuinfo", Bytes(cpuinfo.begin(), cpuinfo.end()));
+  dir.Write("dmi-id/board_vendor", {'D', 'e', 'l', 'l', ' ', 'I', 'n', 'c', '.', ' ', '\n'});
+  dir.Write("dmi-id/board_name", {'0', 'C', '2', 'X', 'K', 'D', 0xC3, 0xB1, '\n'});
+}
+
+TEST(SysfsTableSource, NothingAtAllYieldsNothing) {
   TTempDir dir;
-  dir.Write("DMI", kTable);
-  dir.Write("smbios_entry_point",
+  EXPECT_FALSE(platform::SysfsTableSource(Kernel(dir))().has_value());
+}
+
+TEST(SysfsTableSource, TheRawTableWinsWithTheVersionsOfItsEntryPoint) {
+  TTempDir dir;
+  WriteAttributes(dir);
+  dir.Write("tables/DMI", kTable);
+  dir.Write("tables/smbios_entry_point",
             Smbios3EntryPoint(static_cast<std::uint32_t>(kTable.size()), 0x7AB00000));
-  const auto raw = platform::SysfsTableSource(dir.path().string())();
+  const auto raw = platform::SysfsTableSource(Kernel(dir))();
   ASSERT_TRUE(raw.has_value());
   EXPECT_EQ(raw->Data, kTable);
   EXPECT_EQ(raw->MajorVersion, 3);
   EXPECT_EQ(raw->MinorVersion, 5);
   EXPECT_EQ(raw->DmiRevision, 0);
 
-  dir.Write("smbios_entry_point", Smbios2EntryPoint(10, 0xF0000));
-  EXPECT_EQ(platform::SysfsTableSource(dir.path().string())()->DmiRevision, 0x28);
+  dir.Write("tables/smbios_entry_point", Smbios2EntryPoint(10, 0xF0000));
+  EXPECT_EQ(platform::SysfsTableSource(Kernel(dir))()->DmiRevision, 0x28);
 }
 
 TEST(SysfsTableSource, MissingOrDamagedEntryPointLeavesVersionsAtZero) {
   TTempDir dir;
-  dir.Write("DMI", kTable);
-  EXPECT_EQ(platform::SysfsTableSource(dir.path().string())()->MajorVersion, 0);
-  dir.Write("smbios_entry_point", {'_', 'S', 'M', '_', 1, 2});
-  const auto raw = platform::SysfsTableSource(dir.path().string())();
+  dir.Write("tables/DMI", kTable);
+  EXPECT_EQ(platform::SysfsTableSource(Kernel(dir))()->MajorVersion, 0);
+  dir.Write("tables/smbios_entry_point", {'_', 'S', 'M', '_', 1, 2});
+  const auto raw = platform::SysfsTableSource(Kernel(dir))();
   EXPECT_EQ(raw->MajorVersion, 0);
   EXPECT_EQ(raw->Data, kTable);
 }
 
-TEST(SysfsTableSource, TableThatCannotBeReadIsAnErrorNamingTheFile) {
+TEST(SysfsTableSource, UnreadableTableFallsBackToTheKernelsAttributes) {
   TTempDir dir;
-  std::filesystem::create_directory(dir.path() / "DMI");
-  EXPECT_EQ(ErrorOf(platform::SysfsTableSource(dir.path().string())),
-            "No se puede leer \"" + dir / "DMI" + "\": es una carpeta, no un archivo");
+  WriteAttributes(dir);
+  // A table that cannot be read: as root nothing is unreadable, so a folder stands in.
+  std::filesystem::create_directories(dir.path() / "tables" / "DMI");
+  const std::vector<std::string> expected = {
+      "cpu:Intel(R) Xeon(R) CPU E5-2680 v3 @ 2.50GHz",
+      "cpu:Intel(R) Xeon(R) CPU E5-2680 v3 @ 2.50GHz",
+      "board:Dell Inc. |0C2XKD\xC3\xB1",
+  };
+  EXPECT_EQ(ReportLines(Kernel(dir)), expected);
+  const auto raw = platform::SysfsTableSource(Kernel(dir))();
+  EXPECT_EQ(raw->MajorVersion, 0);
+  EXPECT_EQ(raw->DmiRevision, 0);
+
+  // No table at all, but the attributes: the same.
+  std::filesystem::remove_all(dir.path() / "tables");
+  EXPECT_EQ(ReportLines(Kernel(dir)), expected);
+}
+
+TEST(SysfsTableSource, FallbackTableIsWellFormed) {
+  TTempDir dir;
+  WriteAttributes(dir);
+  dir.Write("dmi-id/board_name", {'\n'});  // empty: string number 0
+  const auto raw = platform::TableFromDmiAttributes(Kernel(dir));
+  ASSERT_TRUE(raw.has_value());
+  const TSMBios reader([&] { return raw; });
+  ASSERT_EQ(reader.TableEntries().size(), 4u);  // board, two processors, end
+  EXPECT_EQ(reader.TableEntries().back().StructHeader.Type, 127);
+  EXPECT_EQ(reader.TableEntries()[1].StructHeader.Handle, 0x0400);
+  EXPECT_EQ(reader.TableEntries()[2].StructHeader.Handle, 0x0401);
+  EXPECT_EQ(reader.BoardRecords()[0]->BoardProductText(), "");
+  EXPECT_EQ(reader.BoardRecords()[0]->FieldByte(5), 0);
+  // Processors without a "physical id" are one package; no "model name", no processor.
+  const std::string vm =
+      "processor\t: 0\nmodel name\t: QEMU Virtual CPU\n\nprocessor\t: 1\n"
+      "model name\t: QEMU Virtual CPU\n";
+  dir.Write("cpuinfo", Bytes(vm.begin(), vm.end()));
+  EXPECT_EQ(ReportLines(Kernel(dir))[0], "cpu:QEMU Virtual CPU");
+  EXPECT_EQ(ReportLines(Kernel(dir)).size(), 2u);
+  dir.Write("cpuinfo", {'B', 'o', 'g', 'o', 'M', 'I', 'P', 'S', ':', '1', '\n'});
+  EXPECT_EQ(ReportLines(Kernel(dir)), (std::vector<std::string>{"board:Dell Inc. |"}));
+}
+
+TEST(SysfsTableSource, UnreadableTableWithoutAttributesIsAnErrorNamingTheFile) {
+  TTempDir dir;
+  std::filesystem::create_directories(dir.path() / "tables" / "DMI");
+  EXPECT_EQ(ErrorOf(platform::SysfsTableSource(Kernel(dir))),
+            "No se puede leer \"" + dir / "tables/DMI" + "\": es una carpeta, no un archivo");
   if (::geteuid() != 0) {
-    std::filesystem::remove(dir.path() / "DMI");
-    ::chmod(dir.Write("DMI", kTable).c_str(), 0);
-    EXPECT_EQ(ErrorOf(platform::SysfsTableSource(dir.path().string())),
-              "No se puede abrir el archivo \"" + dir / "DMI" + "\": permiso denegado");
+    std::filesystem::remove(dir.path() / "tables" / "DMI");
+    ::chmod(dir.Write("tables/DMI", kTable).c_str(), 0);
+    EXPECT_EQ(ErrorOf(platform::SysfsTableSource(Kernel(dir))),
+              "No se puede abrir el archivo \"" + dir / "tables/DMI" + "\": permiso denegado");
   }
 }
 
