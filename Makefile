@@ -6,7 +6,7 @@ SANITIZE_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench m32-check fuzz clean
+.PHONY: all deps build run test test-sanitize bench m32-check fuzz package clean
 
 all: build
 
@@ -43,6 +43,11 @@ test-sanitize: deps
 bench: build
 	$(BUILD)/tests/bench/velmora_bench
 	$(BUILD)/tests/bench/velmora_startup_bench
+	$(BUILD)/tests/bench/velmora_soak
+
+# The Debian package, in $(BUILD)/velmora_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack
 
 # The long-mode probe's 32-bit x86 assembly must at least compile.
 m32-check: deps

@@ -8,7 +8,8 @@ packages=(cmake ninja-build g++ make pkg-config
   chromium
   libgtest-dev libbenchmark-dev
   g++-multilib
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev
+  valgrind desktop-file-utils appstream dpkg-dev)
 
 missing=()
 for package in "${packages[@]}"; do

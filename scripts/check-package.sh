@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian package that `make package` made, runs the installed report
+# command, checks the installed desktop files, and removes the package again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+deb=$(ls build/velmora_*.deb | head -n 1)
+run=(); [ "$(id -u)" -ne 0 ] && run=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+
+"${run[@]}" apt-get install -y -qq "./$deb"
+/usr/bin/velmora-report --version
+/usr/bin/velmora-report --from-dump tests/fixtures/dumpbin/Asus-UX305LA.bin |
+  grep -qx '  Placa Madre » ASUSTeK COMPUTER INC. UX305LA'
+for file in /usr/bin/velmora /usr/share/applications/example.tarnwick.Velmora.desktop \
+  /usr/share/metainfo/example.tarnwick.Velmora.metainfo.xml \
+  /usr/share/icons/hicolor/48x48/apps/example.tarnwick.Velmora.png \
+  /usr/share/icons/hicolor/scalable/apps/example.tarnwick.Velmora.svg \
+  /usr/share/man/man1/velmora-report.1; do
+  [ -e "$file" ] || { echo "missing after install: $file" >&2; exit 1; }
+done
+# The menu entry's command starts the window and keeps it open (offscreen here).
+command=$(sed -n 's/^Exec=//p' /usr/share/applications/example.tarnwick.Velmora.desktop)
+status=0
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(mktemp -d) timeout 3 "$command" || status=$?
+if [ "$status" -ne 124 ]; then
+  echo "the menu entry's command '$command' ended with status $status" >&2
+  exit 1
+fi
+# The window program finds every library it needs.
+if ldd /usr/bin/velmora | grep -q 'not found'; then
+  ldd /usr/bin/velmora >&2
+  exit 1
+fi
+
+"${run[@]}" apt-get remove -y -qq velmora
+if dpkg -L velmora >/dev/null 2>&1 || [ -e /usr/bin/velmora-report ]; then
+  echo "velmora is still installed" >&2
+  exit 1
+fi
+echo "package: installed, ran and removed $deb"
