@@ -6,7 +6,7 @@ SANITIZE_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench m32-check fuzz package clean
+.PHONY: all deps build run test test-sanitize bench m32-check fuzz package windows windows-test clean
 
 all: build
 
@@ -49,10 +49,25 @@ bench: build
 package: build
 	cd $(BUILD) && cpack
 
-# The long-mode probe's 32-bit x86 assembly must at least compile.
+# The long-mode probe's 32-bit x86 assembly, built with -m32 and run under qemu-i386.
 m32-check: deps
-	g++ -m32 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. -c probe/this_processor.cpp -o /dev/null
-	g++ -m32 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. -c probe/long_mode.cpp -o /dev/null
+	mkdir -p $(BUILD)
+	g++ -m32 -static -O2 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. \
+	  tests/probe/probe32_check.cpp probe/long_mode.cpp probe/this_processor.cpp -o $(BUILD)/probe32_check
+	qemu-i386 $(BUILD)/probe32_check
+
+# The Windows programs, cross-built with mingw-w64: build-windows32 (for users, 32-bit
+# Windows and up) and build-windows64 (tested under Wine).
+windows: deps
+	cmake -S . -B build-windows64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake
+	cmake --build build-windows64 -j $(JOBS)
+	cmake -S . -B build-windows32 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake -DVELMORA_BUILD_TESTS=OFF
+	cmake --build build-windows32 -j $(JOBS)
+
+windows-test: windows build
+	bash scripts/check-windows.sh
 
 # The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each, seeded from the fixtures.
 FUZZ_BUILD ?= build-fuzz
@@ -70,4 +85,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-windows64 build-windows32

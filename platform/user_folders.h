@@ -23,8 +23,10 @@ class TUserFolders {
 // The real ones, for this process and user.
 const TUserFolders& SystemUserFolders();
 
+#if !defined(_WIN32)
 // The desktop folder as the XDG user-dirs file `userDirsFile` names it for the home
 // folder `home` ("$HOME/Desktop" when the file does not name one).
 std::string XdgDesktopFolder(const std::string& userDirsFile, const std::string& home);
+#endif
 
 }  // namespace velmora::platform

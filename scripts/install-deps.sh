@@ -9,7 +9,8 @@ packages=(cmake ninja-build g++ make pkg-config
   libgtest-dev libbenchmark-dev
   g++-multilib
   clang libclang-rt-14-dev
-  valgrind desktop-file-utils appstream dpkg-dev)
+  valgrind desktop-file-utils appstream dpkg-dev
+  qemu-user g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -30,3 +30,17 @@ for svg in resources/artwork/*.svg; do
   fi
   echo "$png"
 done
+
+# The Windows program icon: one 48 x 48 image, 32 bits with alpha, stored as PNG inside
+# the icon file (an ICONDIR, one ICONDIRENTRY, then the PNG).
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+png=resources/pictures/logo-48x48.png
+ico=resources/windows/velmora.ico
+mkdir -p resources/windows
+{
+  printf '\x00\x00\x01\x00\x01\x00'                 # reserved, type icon, one image
+  printf '\x30\x30\x00\x00\x01\x00\x20\x00'         # 48 x 48, planes 1, 32 bits
+  printf "$(le32 "$(stat -c %s "$png")")$(le32 22)"  # size of the PNG, its offset
+  cat "$png"
+} > "$ico"
+echo "$ico"

@@ -1,0 +1,115 @@
+#include "platform/file_reader.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/windows/text_encoding.h"
+#include "smbios/table_source.h"
+
+namespace velmora::platform {
+
+namespace {
+
+// Closes its handle on every path.
+class TUniqueHandle {
+ public:
+  explicit TUniqueHandle(HANDLE handle) : handle_(handle) {}
+  ~TUniqueHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle_);
+    }
+  }
+  TUniqueHandle(const TUniqueHandle&) = delete;
+  TUniqueHandle& operator=(const TUniqueHandle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, const std::string& why) {
+  throw ETableSourceError(what + " \"" + path + "\": " + why);
+}
+
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
+}
+
+std::string Win32Reason(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return "no existe";
+    case ERROR_ACCESS_DENIED:
+      return "permiso denegado";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return "otro programa lo está usando";
+    default:
+      return SystemMessage(error);
+  }
+}
+
+}  // namespace
+
+std::string ErrorReason(int error) {
+  return std::strerror(error);
+}
+
+TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes, TMissingFile missing) {
+  const std::wstring wide = Utf8ToWide(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (missing == TMissingFile::kReturnNothing && IsMissing(error)) {
+      return {};
+    }
+    Fail("No se puede abrir el archivo", path, Win32Reason(error));
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    Fail("No se puede leer", path, "es una carpeta, no un archivo");
+  }
+  TUniqueHandle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    Fail("No se puede abrir el archivo", path, Win32Reason(GetLastError()));
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    Fail("No se puede leer", path, "no es un archivo normal");
+  }
+
+  TFileContents contents;
+  contents.Exists = true;
+  std::vector<std::uint8_t>& bytes = contents.Bytes;
+  const std::size_t limit = maxBytes + 1;  // one byte past the cap tells "too large"
+  std::size_t used = 0;
+  bytes.resize(std::min<std::size_t>(limit, 64 * 1024));
+  for (;;) {
+    if (used == bytes.size()) {
+      if (bytes.size() == limit) {
+        break;
+      }
+      bytes.resize(std::min(limit, bytes.size() * 2));
+    }
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1 << 20));
+    if (!ReadFile(file.get(), bytes.data() + used, want, &got, nullptr)) {
+      Fail("No se puede leer el archivo", path, Win32Reason(GetLastError()));
+    }
+    if (got == 0) {
+      break;
+    }
+    used += got;
+  }
+  if (used > maxBytes) {
+    Fail("No se puede leer el archivo", path,
+         "es demasiado grande (más de " + std::to_string(maxBytes) + " bytes)");
+  }
+  bytes.resize(used);
+  return contents;
+}
+
+}  // namespace velmora::platform

@@ -1,0 +1,34 @@
+#include "platform/file_stream.h"
+
+#include <windows.h>
+
+#include "platform/windows/text_encoding.h"
+
+namespace velmora::platform {
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  const HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    throw EFCreateError("Unable to create file \"" + path + "\"");
+  }
+  std::size_t written = 0;
+  bool ok = true;
+  while (ok && written < bytes.size()) {
+    DWORD done = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1 << 20));
+    ok = WriteFile(file, bytes.data() + written, want, &done, nullptr) && done > 0;
+    written += done;
+  }
+  const bool closed = CloseHandle(file);
+  if (!ok || !closed) {
+    throw EWriteError("Stream write error");
+  }
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace velmora::platform

@@ -1,0 +1,70 @@
+#include "platform/user_folders.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <vector>
+
+#include "platform/windows/text_encoding.h"
+
+namespace velmora::platform {
+
+namespace {
+
+class TWindowsUserFolders final : public TUserFolders {
+ public:
+  std::string ProfileFolder() const override {
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, CSIDL_PROFILE | CSIDL_FLAG_CREATE, nullptr, 0, path) != S_OK) {
+      return {};
+    }
+    return WideToUtf8(path);
+  }
+  std::string DesktopFolder() const override {
+    // The buffer starts as NULs; the call's result is not needed: on failure the
+    // buffer stays empty and so does the path.
+    char path[MAX_PATH + 1] = {};
+    SHGetSpecialFolderPathA(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE);
+    return AnsiToUtf8(path);
+  }
+  std::string UserName() const override {
+    char name[255];
+    DWORD size = 255;
+    if (!GetUserNameA(name, &size) || size == 0) {
+      return "Desconocido";
+    }
+    return AnsiToUtf8(std::string(name, size - 1));  // size counts the closing NUL
+  }
+  std::string ProgramFolder() const override {
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+      const DWORD length =
+          GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (length == 0) {
+        return {};
+      }
+      if (length < path.size()) {
+        const std::wstring file(path.data(), length);
+        return WideToUtf8(file.substr(0, file.find_last_of(L"\\/") + 1));
+      }
+      path.resize(path.size() * 2);
+    }
+  }
+  std::string CurrentFolder() const override {
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring path(length, L'\0');
+    const DWORD written = GetCurrentDirectoryW(length, path.data());
+    path.resize(written);
+    return WideToUtf8(path);
+  }
+};
+
+}  // namespace
+
+const TUserFolders& SystemUserFolders() {
+  static const TWindowsUserFolders folders;
+  return folders;
+}
+
+}  // namespace velmora::platform

@@ -1,0 +1,382 @@
+// The Windows services under Wine: the WMI table source against a locator of our own
+// (and the real one), the user's folders, the folder test, files and the shell open.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <oleauto.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_reader.h"
+#include "platform/file_stream.h"
+#include "platform/os_bitness.h"
+#include "platform/shell_open.h"
+#include "platform/user_folders.h"
+#include "platform/windows/text_encoding.h"
+#include "platform/windows/wmi_table_source.h"
+#include "smbios/uSMBIOS.h"
+#include "support/table_builder.h"
+
+namespace velmora {
+namespace {
+
+int g_liveObjects = 0;  // fake COM objects not yet released
+
+// An IDispatch whose members are functions, found by name.
+class TFakeDispatch final : public IDispatch {
+ public:
+  using Member = std::function<HRESULT(DISPPARAMS*, VARIANT*, EXCEPINFO*)>;
+
+  TFakeDispatch() { ++g_liveObjects; }
+  ~TFakeDispatch() { --g_liveObjects; }
+  void Add(const std::wstring& name, Member member) {
+    names_.push_back(name);
+    members_.push_back(std::move(member));
+  }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (riid == IID_IUnknown || riid == IID_IDispatch) {
+      *out = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) {
+      delete this;
+    }
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                          DISPID* ids) override {
+    for (std::size_t i = 0; i < names_.size() && count == 1; ++i) {
+      if (_wcsicmp(names_[i].c_str(), names[0]) == 0) {
+        ids[0] = static_cast<DISPID>(i + 1);
+        return S_OK;
+      }
+    }
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* exception, UINT*) override {
+    if (id < 1 || static_cast<std::size_t>(id) > members_.size()) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+    return members_[static_cast<std::size_t>(id - 1)](params, result, exception);
+  }
+
+ private:
+  ULONG refs_ = 1;
+  std::vector<std::wstring> names_;
+  std::vector<Member> members_;
+};
+
+// An enumerator over a list of objects.
+class TFakeEnum final : public IEnumVARIANT {
+ public:
+  explicit TFakeEnum(std::vector<IDispatch*> items) : items_(std::move(items)) { ++g_liveObjects; }
+  ~TFakeEnum() {
+    for (IDispatch* item : items_) {
+      item->Release();
+    }
+    --g_liveObjects;
+  }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (riid == IID_IUnknown || riid == IID_IEnumVARIANT) {
+      *out = static_cast<IEnumVARIANT*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) {
+      delete this;
+    }
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
+    ++nextCalls;
+    if (count != 1 || next_ >= items_.size()) {
+      if (fetched) {
+        *fetched = 0;
+      }
+      return S_FALSE;
+    }
+    out->vt = VT_DISPATCH;
+    out->pdispVal = items_[next_++];
+    out->pdispVal->AddRef();
+    if (fetched) {
+      *fetched = 1;
+    }
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Skip(ULONG) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Reset() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT**) override { return E_NOTIMPL; }
+
+  static inline int nextCalls = 0;
+
+ private:
+  ULONG refs_ = 1;
+  std::vector<IDispatch*> items_;
+  std::size_t next_ = 0;
+};
+
+HRESULT Return(VARIANT* result, IUnknown* object, VARTYPE type) {
+  VariantInit(result);
+  result->vt = type;
+  result->punkVal = object;
+  return S_OK;
+}
+
+HRESULT ReturnInt(VARIANT* result, LONG value) {
+  VariantInit(result);
+  result->vt = VT_I4;
+  result->lVal = value;
+  return S_OK;
+}
+
+std::wstring ArgText(DISPPARAMS* params, UINT index) {  // index in natural order
+  const VARIANT& v = params->rgvarg[params->cArgs - 1 - index];
+  return v.vt == VT_BSTR && v.bstrVal ? v.bstrVal : L"";
+}
+
+// A WMI of our own: what the locator, services, object set, enumerator and the
+// MSSmBios_RawSMBiosTables object answer.
+struct TFakeWmi {
+  std::vector<std::uint8_t> table;
+  LONG size = -1;  // Size property; -1: the table's length
+  LONG lower = 0;
+  LONG upper = -2;  // -2: lower + table length - 1
+  int objects = 1;  // objects in the set
+  bool dataIsArray = true;
+  std::wstring connectFailure;  // description of a failing ConnectServer
+  std::vector<std::wstring> connectArgs, queryArgs;
+  LONG queryFlags = 0;
+
+  IDispatch* Object(int index) {
+    auto* object = new TFakeDispatch;
+    const LONG tableSize = size >= 0 ? size : static_cast<LONG>(table.size());
+    object->Add(L"Size",
+                [=](DISPPARAMS*, VARIANT* r, EXCEPINFO*) { return ReturnInt(r, tableSize); });
+    object->Add(L"DmiRevision",
+                [](DISPPARAMS*, VARIANT* r, EXCEPINFO*) { return ReturnInt(r, 0x0128); });
+    object->Add(L"SmbiosMajorVersion",
+                [](DISPPARAMS*, VARIANT* r, EXCEPINFO*) { return ReturnInt(r, 3); });
+    object->Add(L"SmbiosMinorVersion",
+                [=](DISPPARAMS*, VARIANT* r, EXCEPINFO*) { return ReturnInt(r, 4 + index); });
+    object->Add(L"SMBiosData", [this](DISPPARAMS*, VARIANT* r, EXCEPINFO*) {
+      VariantInit(r);
+      if (!dataIsArray) {
+        r->vt = VT_BSTR;
+        r->bstrVal = SysAllocString(L"not an array");
+        return S_OK;
+      }
+      const LONG last = upper == -2 ? lower + static_cast<LONG>(table.size()) - 1 : upper;
+      SAFEARRAYBOUND bound{static_cast<ULONG>(last - lower + 1), lower};
+      SAFEARRAY* array = SafeArrayCreate(VT_UI1, 1, &bound);
+      for (LONG i = lower; i <= last; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i - lower);
+        BYTE byte = k < table.size() ? table[k] : 0xEE;
+        SafeArrayPutElement(array, &i, &byte);
+      }
+      r->vt = VT_ARRAY | VT_UI1;
+      r->parray = array;
+      return S_OK;
+    });
+    return object;
+  }
+
+  IDispatch* Locator() {
+    auto* locator = new TFakeDispatch;
+    locator->Add(L"ConnectServer", [this](DISPPARAMS* p, VARIANT* r, EXCEPINFO* e) {
+      for (UINT i = 0; i < p->cArgs; ++i) {
+        connectArgs.push_back(ArgText(p, i));
+      }
+      if (!connectFailure.empty()) {
+        e->bstrDescription = SysAllocString(connectFailure.c_str());
+        e->scode = E_ACCESSDENIED;
+        return DISP_E_EXCEPTION;
+      }
+      auto* services = new TFakeDispatch;
+      services->Add(L"ExecQuery", [this](DISPPARAMS* q, VARIANT* r2, EXCEPINFO*) {
+        queryArgs = {ArgText(q, 0), ArgText(q, 1)};
+        queryFlags = q->rgvarg[0].lVal;
+        auto* set = new TFakeDispatch;
+        set->Add(L"_NewEnum", [this](DISPPARAMS*, VARIANT* r3, EXCEPINFO*) {
+          std::vector<IDispatch*> items;
+          for (int i = 0; i < objects; ++i) {
+            items.push_back(Object(i));
+          }
+          return Return(r3, new TFakeEnum(items), VT_UNKNOWN);
+        });
+        return Return(r2, set, VT_DISPATCH);
+      });
+      return Return(r, services, VT_DISPATCH);
+    });
+    return locator;
+  }
+
+  TableSource Source() {
+    return platform::WmiTableSource([this] { return Locator(); });
+  }
+};
+
+const std::vector<std::uint8_t> kTable = test::TTableBuilder()
+                                             .Processor(4, 1, {"Intel(R) Core(TM) i7"})
+                                             .Board(2, 1, 2, {"ASUS", "X99"})
+                                             .End()
+                                             .bytes();
+
+TEST(WmiTableSource, ReadsTheFirstObjectsTableAndVersions) {
+  TFakeWmi wmi;
+  wmi.table = kTable;
+  wmi.objects = 2;
+  {
+    const TSMBios reader(wmi.Source());
+    EXPECT_EQ(std::vector<std::uint8_t>(reader.TableData().begin(), reader.TableData().end()),
+              kTable);
+    EXPECT_EQ(reader.TableMajorVersion(), 3);
+    EXPECT_EQ(reader.TableMinorVersion(), 4);    // the first object's
+    EXPECT_EQ(reader.TableDmiRevision(), 0x28);  // low 8 bits
+    EXPECT_EQ(reader.ProcessorRecords()[0]->ProcessorVersionText(), "Intel(R) Core(TM) i7");
+  }
+  EXPECT_EQ(wmi.connectArgs, (std::vector<std::wstring>{L".", L"root\\WMI", L"", L""}));
+  EXPECT_EQ(wmi.queryArgs,
+            (std::vector<std::wstring>{L"SELECT * FROM MSSmBios_RawSMBiosTables", L"WQL"}));
+  EXPECT_EQ(wmi.queryFlags, 32);
+  EXPECT_EQ(g_liveObjects, 0);  // every automation object released
+}
+
+TEST(WmiTableSource, NoObjectMeansNoTableAndNoError) {
+  TFakeWmi wmi;
+  wmi.objects = 0;
+  const TSMBios reader(wmi.Source());
+  EXPECT_EQ(reader.TableSize(), 0u);
+  EXPECT_EQ(reader.TableMajorVersion(), 0);
+  EXPECT_FALSE(reader.HasProcessorRecords());
+  EXPECT_EQ(g_liveObjects, 0);
+}
+
+TEST(WmiTableSource, FailingConnectServerCarriesTheObjectsDescription) {
+  TFakeWmi wmi;
+  wmi.connectFailure = L"Acceso denegado a root\\WMI";
+  try {
+    TSMBios reader(wmi.Source());
+    FAIL() << "a reader was constructed";
+  } catch (const ETableSourceError& error) {
+    EXPECT_STREQ(error.what(), "Acceso denegado a root\\WMI");
+  }
+  EXPECT_EQ(g_liveObjects, 0);
+}
+
+TEST(WmiTableSource, NothingOutsideSizeIsKeptWhateverTheBounds) {
+  struct Case {
+    LONG size, lower, upper;
+    std::size_t expectedLength;
+  };
+  const LONG n = static_cast<LONG>(kTable.size());
+  for (const Case& c : {Case{n - 10, 0, n - 1, std::size_t(n - 10)},  // array longer than Size
+                        Case{n + 50, 0, n - 1, std::size_t(n)},       // array shorter than Size
+                        Case{0x7FFFFFFF, 0, n - 1, std::size_t(n)},   // absurd Size
+                        Case{n, 5, n + 4, std::size_t(n)}}) {         // shifted bounds
+    TFakeWmi wmi;
+    wmi.table = kTable;
+    wmi.size = c.size;
+    wmi.lower = c.lower;
+    wmi.upper = c.upper;
+    const TSMBios reader(wmi.Source());
+    EXPECT_EQ(reader.TableSize(), c.expectedLength) << c.size << " " << c.lower << " " << c.upper;
+    EXPECT_EQ(g_liveObjects, 0);
+  }
+}
+
+TEST(WmiTableSource, ValueThatIsNotAnArrayGivesAnEmptyTable) {
+  TFakeWmi wmi;
+  wmi.table = kTable;
+  wmi.dataIsArray = false;
+  const TSMBios reader(wmi.Source());
+  EXPECT_EQ(reader.TableSize(), 0u);
+  EXPECT_FALSE(reader.HasBoardRecords());
+}
+
+TEST(WmiTableSource, RealWmiUnderWineFailsWithThePlatformsText) {
+  // Wine answers the query with an object that lacks Size: the platform's error, and no
+  // reader. On real Windows the table is read.
+  try {
+    const TSMBios reader;
+    SUCCEED() << "read a table of " << reader.TableSize() << " bytes";
+  } catch (const ETableSourceError& error) {
+    EXPECT_GT(std::string(error.what()).size(), 0u);
+    std::cout << "WMI said: " << error.what() << "\n";
+  }
+}
+
+// ---- Services ----------------------------------------------------------------------
+
+TEST(WindowsServices, UserFoldersAndName) {
+  const platform::TUserFolders& folders = platform::SystemUserFolders();
+  EXPECT_TRUE(platform::DirectoryExists(folders.ProfileFolder())) << folders.ProfileFolder();
+  EXPECT_FALSE(folders.DesktopFolder().empty());
+  EXPECT_FALSE(folders.UserName().empty());
+  EXPECT_NE(folders.UserName(), "Desconocido");
+  const std::string program = folders.ProgramFolder();
+  ASSERT_FALSE(program.empty());
+  EXPECT_EQ(program.back(), '\\');
+  EXPECT_TRUE(platform::FileExists(program + "test_windows_platform.exe"));
+  EXPECT_TRUE(platform::DirectoryExists(folders.CurrentFolder()));
+}
+
+TEST(WindowsServices, FolderTestAndFiles) {
+  const std::string temp = std::filesystem::temp_directory_path().string();
+  const std::string file = temp + "velmora-test.txt";
+  platform::WriteWholeFile(file, "hola\r\n");
+  EXPECT_TRUE(platform::DirectoryExists(temp));
+  EXPECT_FALSE(platform::DirectoryExists(file));  // a file is no folder
+  EXPECT_FALSE(platform::DirectoryExists(temp + "no-such-folder"));
+  EXPECT_TRUE(platform::FileExists(file));
+  EXPECT_EQ(platform::ReadSmallFile(file, 100).Bytes.size(), 6u);
+  EXPECT_EQ(platform::OperatingSystemIs64Bit(), platform::DirectoryExists("c:\\windows\\syswow64"));
+  EXPECT_THROW(platform::WriteWholeFile(temp, "x"), platform::EFCreateError);
+  std::filesystem::remove(file);
+
+  const auto errorOf = [](const std::string& path) {
+    try {
+      platform::ReadSmallFile(path, 100);
+    } catch (const ETableSourceError& error) {
+      return std::string(error.what());
+    }
+    return std::string("(no error)");
+  };
+  EXPECT_EQ(errorOf(temp + "missing.bin"),
+            "No se puede abrir el archivo \"" + temp + "missing.bin\": no existe");
+  EXPECT_EQ(errorOf(temp), "No se puede leer \"" + temp + "\": es una carpeta, no un archivo");
+  EXPECT_EQ(errorOf("NUL"), "No se puede leer \"NUL\": no es un archivo normal");
+}
+
+TEST(WindowsServices, ShellOpenQuotesTargetsWithBlanks) {
+  EXPECT_EQ(platform::ShellExecuteFile("C:\\Users\\Ana Pérez\\temp\\comentarios.html"),
+            L"\"C:\\Users\\Ana P\u00e9rez\\temp\\comentarios.html\"");
+  EXPECT_EQ(platform::ShellExecuteFile("FILE://C:/a b.html"), L"FILE://C:/a b.html");
+  EXPECT_EQ(platform::ShellExecuteFile("https://tarnwick.example/"), L"https://tarnwick.example/");
+}
+
+}  // namespace
+}  // namespace velmora
