@@ -317,16 +317,28 @@ TEST(WmiTableSource, ValueThatIsNotAnArrayGivesAnEmptyTable) {
   EXPECT_FALSE(reader.HasBoardRecords());
 }
 
+bool RunningUnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 TEST(WmiTableSource, RealWmiUnderWineFailsWithThePlatformsText) {
+  if (!RunningUnderWine()) {
+    const TSMBios reader;  // real Windows: the firmware's table
+    EXPECT_GT(reader.TableSize(), 0u);
+    return;
+  }
   // Wine answers the query with an object that lacks Size: the platform's error, and no
-  // reader. On real Windows the table is read.
+  // reader.
+  std::string message;
   try {
     const TSMBios reader;
-    SUCCEED() << "read a table of " << reader.TableSize() << " bytes";
+    ADD_FAILURE() << "a reader was constructed from Wine's WMI";
   } catch (const ETableSourceError& error) {
-    EXPECT_GT(std::string(error.what()).size(), 0u);
-    std::cout << "WMI said: " << error.what() << "\n";
+    message = error.what();
   }
+  EXPECT_FALSE(message.empty());
+  std::cout << "Wine's WMI said: " << message << "\n";
 }
 
 // ---- Services ----------------------------------------------------------------------
