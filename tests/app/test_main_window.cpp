@@ -3,11 +3,14 @@
 // exception box, the contact page, the About window, the web links and the scratch
 // folder at close. Modal boxes are answered through the
 // form layer's hooks, so nothing waits for a person.
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+
 #include <filesystem>
 #include <optional>
 
@@ -245,6 +248,20 @@ class TestMainWindow : public QObject {
                                         "\".\n\nPress OK to ignore and risk data "
                                         "corruption.\nPress Cancel to kill the program.");
     QCOMPARE(form->Memo1->Lines().Lines(), before);
+  }
+
+  void cancelInTheExceptionBoxEndsTheProgram() {
+    const pid_t child = fork();
+    if (child == 0) {
+      forms::SetModalHooks(
+          {[](const std::string&, const std::string&) { return false; }, {}, {}, {}});
+      app_.ShowException(std::runtime_error("Fallo"));
+      _exit(0);  // not reached when Cancel ends the program
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), EXIT_FAILURE);
   }
 
   void failingTableAtStartUpShowsTheBoxThenThePartialReport() {
