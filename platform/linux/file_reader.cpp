@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/bounded_read.h"
 #include "smbios/table_source.h"
 
 namespace velmora::platform {
@@ -89,38 +89,24 @@ TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes, TMiss
     Fail("No se puede leer", path, "no es un archivo normal");
   }
 
-  TFileContents contents;
-  contents.Exists = true;
-  std::vector<std::uint8_t>& bytes = contents.Bytes;
-  // sysfs reports sizes that are not the content's, so read until end of file; one byte
-  // past the cap is enough to tell that a file is too large.
-  const std::size_t limit = maxBytes + 1;
-  std::size_t used = 0;
-  bytes.resize(std::min<std::size_t>(limit, 64 * 1024));
-  for (;;) {
-    if (used == bytes.size()) {
-      if (bytes.size() == limit) {
-        break;
+  auto bytes = ReadAtMost(maxBytes, [&](std::uint8_t* into, std::size_t room) {
+    for (;;) {
+      const ssize_t got = ::read(fd.get(), into, room);
+      if (got >= 0) {
+        return static_cast<std::size_t>(got);
       }
-      bytes.resize(std::min(limit, bytes.size() * 2));
-    }
-    const ssize_t got = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
+      if (errno != EINTR) {
+        Fail("No se puede leer el archivo", path, ErrorReason(errno));
       }
-      Fail("No se puede leer el archivo", path, ErrorReason(errno));
     }
-    if (got == 0) {
-      break;
-    }
-    used += static_cast<std::size_t>(got);
-  }
-  if (used > maxBytes) {
+  });
+  if (!bytes) {
     Fail("No se puede leer el archivo", path,
          "es demasiado grande (más de " + std::to_string(maxBytes) + " bytes)");
   }
-  bytes.resize(used);
+  TFileContents contents;
+  contents.Exists = true;
+  contents.Bytes = std::move(*bytes);
   return contents;
 }
 

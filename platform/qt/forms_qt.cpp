@@ -63,17 +63,17 @@ void RunHandler(const TNotifyEvent& event, TObject* sender) {
   }
 }
 
-QFont ToQFont(const TFontSpec& spec, const QFont& base) {
+QFont ToQFont(const TFontSpec& style, const QFont& base) {
   QFont font = base;
-  if (!spec.Name.empty()) {
-    font.setFamily(Q(spec.Name));
+  if (!style.Name.empty()) {
+    font.setFamily(Q(style.Name));
   }
-  if (spec.Height < 0) {
-    font.setPixelSize(-spec.Height);
+  if (style.Height < 0) {
+    font.setPixelSize(-style.Height);
   }
-  font.setBold(spec.Bold);
-  font.setItalic(spec.Italic);
-  if (spec.FixedPitch) {
+  font.setBold(style.Bold);
+  font.setItalic(style.Italic);
+  if (style.FixedPitch) {
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter);
   }
@@ -378,11 +378,11 @@ std::string TLabel::Caption() const {
   text.replace("\n", "\r\n");
   return S(text);
 }
-void TLabel::SetFont(const TFontSpec& spec) {
+void TLabel::SetFont(const TFontSpec& style) {
   QLabel* label = static_cast<QLabel*>(W(this));
-  label->setFont(ToQFont(spec, label->font()));
+  label->setFont(ToQFont(style, label->font()));
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, ToQColor(spec.Color));
+  palette.setColor(QPalette::WindowText, ToQColor(style.Color));
   label->setPalette(palette);
   label->adjustSize();
 }
@@ -438,8 +438,8 @@ void TEdit::SetBorderNone() {
   edit->setTextMargins(0, 0, 0, 0);
   edit->setStyleSheet("QLineEdit { background: transparent; }");
 }
-void TEdit::SetFont(const TFontSpec& spec) {
-  W(this)->setFont(ToQFont(spec, W(this)->font()));
+void TEdit::SetFont(const TFontSpec& style) {
+  W(this)->setFont(ToQFont(style, W(this)->font()));
 }
 
 TSpeedButton::TSpeedButton(TComponent* owner, TWinControl* parent)
@@ -452,8 +452,8 @@ TSpeedButton::TSpeedButton(TComponent* owner, TWinControl* parent)
 void TSpeedButton::SetCaption(const std::string& caption) {
   static_cast<QToolButton*>(W(this))->setText(Q(caption));
 }
-void TSpeedButton::SetFont(const TFontSpec& spec) {
-  W(this)->setFont(ToQFont(spec, W(this)->font()));
+void TSpeedButton::SetFont(const TFontSpec& style) {
+  W(this)->setFont(ToQFont(style, W(this)->font()));
 }
 void TSpeedButton::Click() {
   static_cast<QToolButton*>(W(this))->click();
@@ -563,9 +563,9 @@ void TMemo::SetScrollBarsAuto() {
   MemoOf(Native())->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   MemoOf(Native())->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
-void TMemo::SetFont(const TFontSpec& spec) {
+void TMemo::SetFont(const TFontSpec& style) {
   TMemoWidget* memo = MemoOf(Native());
-  QFont font = ToQFont(spec, memo->font());
+  QFont font = ToQFont(style, memo->font());
   font.setStyleStrategy(QFont::PreferDefault);
   memo->setFont(font);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/bounded_read.h"
 #include "platform/windows/text_encoding.h"
 #include "smbios/table_source.h"
 
@@ -81,34 +82,21 @@ TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes, TMiss
     Fail("No se puede leer", path, "no es un archivo normal");
   }
 
-  TFileContents contents;
-  contents.Exists = true;
-  std::vector<std::uint8_t>& bytes = contents.Bytes;
-  const std::size_t limit = maxBytes + 1;  // one byte past the cap tells "too large"
-  std::size_t used = 0;
-  bytes.resize(std::min<std::size_t>(limit, 64 * 1024));
-  for (;;) {
-    if (used == bytes.size()) {
-      if (bytes.size() == limit) {
-        break;
-      }
-      bytes.resize(std::min(limit, bytes.size() * 2));
-    }
+  auto bytes = ReadAtMost(maxBytes, [&](std::uint8_t* into, std::size_t room) {
     DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1 << 20));
-    if (!ReadFile(file.get(), bytes.data() + used, want, &got, nullptr)) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(room, 1 << 20));
+    if (!ReadFile(file.get(), into, want, &got, nullptr)) {
       Fail("No se puede leer el archivo", path, Win32Reason(GetLastError()));
     }
-    if (got == 0) {
-      break;
-    }
-    used += got;
-  }
-  if (used > maxBytes) {
+    return static_cast<std::size_t>(got);
+  });
+  if (!bytes) {
     Fail("No se puede leer el archivo", path,
          "es demasiado grande (más de " + std::to_string(maxBytes) + " bytes)");
   }
-  bytes.resize(used);
+  TFileContents contents;
+  contents.Exists = true;
+  contents.Bytes = std::move(*bytes);
   return contents;
 }
 

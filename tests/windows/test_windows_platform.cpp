@@ -26,21 +26,18 @@ namespace {
 
 int g_liveObjects = 0;  // fake COM objects not yet released
 
-// An IDispatch whose members are functions, found by name.
-class TFakeDispatch final : public IDispatch {
+// Reference counting and interface look-up for the fakes below; counts live objects.
+template <class Interface>
+class TComObject : public Interface {
  public:
-  using Member = std::function<HRESULT(DISPPARAMS*, VARIANT*, EXCEPINFO*)>;
-
-  TFakeDispatch() { ++g_liveObjects; }
-  ~TFakeDispatch() { --g_liveObjects; }
-  void Add(const std::wstring& name, Member member) {
-    names_.push_back(name);
-    members_.push_back(std::move(member));
-  }
+  explicit TComObject(const IID& iid) : iid_(iid) { ++g_liveObjects; }
+  virtual ~TComObject() { --g_liveObjects; }
+  TComObject(const TComObject&) = delete;
+  TComObject& operator=(const TComObject&) = delete;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-      *out = static_cast<IDispatch*>(this);
+    if (riid == IID_IUnknown || riid == iid_) {
+      *out = static_cast<Interface*>(this);
       AddRef();
       return S_OK;
     }
@@ -55,6 +52,23 @@ class TFakeDispatch final : public IDispatch {
     }
     return left;
   }
+
+ private:
+  const IID& iid_;
+  ULONG refs_ = 1;
+};
+
+// An IDispatch whose members are functions, found by name.
+class TFakeDispatch final : public TComObject<IDispatch> {
+ public:
+  using Member = std::function<HRESULT(DISPPARAMS*, VARIANT*, EXCEPINFO*)>;
+
+  TFakeDispatch() : TComObject(IID_IDispatch) {}
+  void Add(const std::wstring& name, Member member) {
+    names_.push_back(name);
+    members_.push_back(std::move(member));
+  }
+
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     *count = 0;
     return S_OK;
@@ -79,37 +93,19 @@ class TFakeDispatch final : public IDispatch {
   }
 
  private:
-  ULONG refs_ = 1;
   std::vector<std::wstring> names_;
   std::vector<Member> members_;
 };
 
 // An enumerator over a list of objects.
-class TFakeEnum final : public IEnumVARIANT {
+class TFakeEnum final : public TComObject<IEnumVARIANT> {
  public:
-  explicit TFakeEnum(std::vector<IDispatch*> items) : items_(std::move(items)) { ++g_liveObjects; }
+  explicit TFakeEnum(std::vector<IDispatch*> items)
+      : TComObject(IID_IEnumVARIANT), items_(std::move(items)) {}
   ~TFakeEnum() {
     for (IDispatch* item : items_) {
       item->Release();
     }
-    --g_liveObjects;
-  }
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (riid == IID_IUnknown || riid == IID_IEnumVARIANT) {
-      *out = static_cast<IEnumVARIANT*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) {
-      delete this;
-    }
-    return left;
   }
   HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
     ++nextCalls;
@@ -134,7 +130,6 @@ class TFakeEnum final : public IEnumVARIANT {
   static inline int nextCalls = 0;
 
  private:
-  ULONG refs_ = 1;
   std::vector<IDispatch*> items_;
   std::size_t next_ = 0;
 };
