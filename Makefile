@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh run
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -28,29 +28,35 @@ run: build
 	  $(BUILD)/app/velmora-report; \
 	fi
 
-test: deps
+test:
+	@bash scripts/install-deps.sh run test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
+test-sanitize:
+	@bash scripts/install-deps.sh run test
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON \
 	  -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_BUILD_GUI=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench:
+	@bash scripts/install-deps.sh run test
+	$(MAKE) build
 	$(BUILD)/tests/bench/velmora_bench
 	$(BUILD)/tests/bench/velmora_startup_bench
 	$(BUILD)/tests/bench/velmora_soak
 
 # The Debian package, in $(BUILD)/velmora_VERSION_ARCH.deb.
 package: build
+	@bash scripts/install-deps.sh package
 	cd $(BUILD) && cpack
 
 # The long-mode probe's 32-bit x86 assembly, built with -m32 and run under qemu-i386.
-m32-check: deps
+m32-check:
+	@bash scripts/install-deps.sh run m32
 	mkdir -p $(BUILD)
 	g++ -m32 -static -O2 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. \
 	  tests/probe/probe32_check.cpp probe/long_mode.cpp probe/this_processor.cpp -o $(BUILD)/probe32_check
@@ -58,7 +64,8 @@ m32-check: deps
 
 # The Windows programs, cross-built with mingw-w64: build-windows32 (for users, 32-bit
 # Windows and up) and build-windows64 (tested under Wine).
-windows: deps
+windows:
+	@bash scripts/install-deps.sh run windows
 	cmake -S . -B build-windows64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake
 	cmake --build build-windows64 -j $(JOBS)
@@ -72,7 +79,8 @@ windows-test: windows build
 # The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each, seeded from the fixtures.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 90
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps.sh run fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_BUILD_TESTS=OFF \
 	  -DVELMORA_BUILD_GUI=OFF -DVELMORA_BUILD_BENCHMARKS=OFF

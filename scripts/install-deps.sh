@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Velmora need, but only
-# those that are missing. Runs apt-get as root, or through sudo.
+# Installs the Debian packages that a task needs, but only those that are missing. Runs
+# apt-get as root, or through sudo.
+#   install-deps.sh GROUP...   with GROUP: run test m32 fuzz package windows
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make pkg-config
-  qt6-base-dev fonts-inconsolata fonts-dejavu-core
-  chromium
-  libgtest-dev libbenchmark-dev
-  g++-multilib
-  clang libclang-rt-14-dev
-  valgrind desktop-file-utils appstream dpkg-dev
-  qemu-user g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64)
+declare -A groups=(
+  [run]="cmake ninja-build g++ make pkg-config qt6-base-dev qt6-qpa-plugins fonts-inconsolata fonts-dejavu-core"
+  [test]="libgtest-dev libbenchmark-dev chromium valgrind desktop-file-utils appstream"
+  [m32]="g++-multilib qemu-user"
+  [fuzz]="clang libclang-rt-14-dev"
+  [package]="dpkg-dev"
+  [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64"
+)
+
+wanted=()
+for group in "${@:-run}"; do
+  [ -n "${groups[$group]+x}" ] || { echo "install-deps.sh: unknown group '$group'" >&2; exit 2; }
+  wanted+=(${groups[$group]})
+done
 
 missing=()
-for package in "${packages[@]}"; do
+for package in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi
