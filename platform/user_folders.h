@@ -5,6 +5,13 @@
 
 namespace velmora::platform {
 
+// What joins a folder and a name on this platform.
+#if defined(_WIN32)
+inline constexpr const char* kPathSeparator = "\\";
+#else
+inline constexpr const char* kPathSeparator = "/";
+#endif
+
 class TUserFolders {
  public:
   virtual ~TUserFolders() = default;

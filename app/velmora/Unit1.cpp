@@ -1,6 +1,5 @@
 #include "app/velmora/Unit1.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "app/report_file.h"
@@ -56,7 +55,7 @@ void TForm1::FormCreate(TObject*) {
   StyleResultsMemo(*Memo1);
   const std::string profile = Unit1::UserFolders->ProfileFolder();
   // Without a home folder the scratch folder has no place: it stays empty and unused.
-  Unit1::WorkDir = profile.empty() ? std::string() : profile + "/temp";
+  Unit1::WorkDir = profile.empty() ? std::string() : profile + platform::kPathSeparator + "temp";
   Unit1::ScratchFolder.SetPath(Unit1::WorkDir);
   CollectData(Memo1->Lines(), Unit1::ReportProbes());
 }
@@ -74,13 +73,13 @@ void TForm1::BitBtn3Click(TObject*) {
     return;  // no home folder: the page has no place to go
   }
   Unit1::ScratchFolder.Create();
-  const std::string path = Unit1::WorkDir + "/" + Unit1::kContactFile;
+  const std::string path = Unit1::WorkDir + platform::kPathSeparator + Unit1::kContactFile;
   {
     const platform::TResourceStream stream(Unit1::kContactResource);
     Unit1::ScratchFolder.RecordFile(Unit1::kContactFile);
     platform::WriteWholeFile(path, stream.Bytes());
   }
-  if (platform::FileExists(Unit1::WorkDir + "/" + Unit1::kContactFile)) {
+  if (platform::FileExists(Unit1::WorkDir + platform::kPathSeparator + Unit1::kContactFile)) {
     ShellOpen(path);
   }
 }
@@ -111,7 +110,7 @@ void TForm1::SaveReportTo(const std::string& path) {
 void TForm1::MenuItem1Click(TObject*) {
   const std::string desktop = Unit1::UserFolders->DesktopFolder();
   const std::string user = CurrentUserName();
-  SaveReportTo(desktop + "/" + ReportFileName(user, Caption()));
+  SaveReportTo(desktop + platform::kPathSeparator + ReportFileName(user, Caption()));
 }
 
 void TForm1::MenuItem2Click(TObject*) {
