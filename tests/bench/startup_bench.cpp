@@ -7,6 +7,7 @@
 //   velmora_startup_bench empty      one start of an empty window (child)
 //   velmora_startup_bench label      the same window with one label (child)
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,11 @@ int main(int argc, char** argv) {
     return ShowAndReport(&window);
   }
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!std::getenv("XDG_RUNTIME_DIR")) {  // Qt wants one; a private folder of ours
+    const std::string runtime = "/tmp/velmora-bench-" + std::to_string(::getuid());
+    ::mkdir(runtime.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  }
   constexpr int kRuns = 15;
   std::vector<double> velmora, empty, label;
   for (int i = 0; i < kRuns; ++i) {
