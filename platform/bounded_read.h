@@ -5,16 +5,26 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <vector>
+
+#include "smbios/table_source.h"
 
 namespace velmora::platform {
 
+// The error of a file that cannot be read: what failed, the file, the reason.
+[[noreturn]] inline void FailOnFile(const std::string& what, const std::string& path,
+                                    const std::string& why) {
+  throw ETableSourceError(what + " \"" + path + "\": " + why);
+}
+
 // Calls readChunk(into, room), which returns how many bytes it read (0 at the end, and
-// throws on an error), until the end. Returns the bytes, or nothing when more than
-// `maxBytes` came. The buffer grows as the data comes, so a small file costs little.
+// throws on an error), until the end, and returns the bytes. More than `maxBytes` of
+// them: an error that names the file at `path`. The buffer grows as the data comes, so
+// a small file costs little.
 template <class ReadChunk>
-std::optional<std::vector<std::uint8_t>> ReadAtMost(std::size_t maxBytes, ReadChunk&& readChunk) {
+std::vector<std::uint8_t> ReadAtMost(const std::string& path, std::size_t maxBytes,
+                                     ReadChunk&& readChunk) {
   const std::size_t limit = maxBytes + 1;  // one byte past the cap tells "too large"
   std::vector<std::uint8_t> bytes(std::min<std::size_t>(limit, 64 * 1024));
   std::size_t used = 0;
@@ -32,7 +42,8 @@ std::optional<std::vector<std::uint8_t>> ReadAtMost(std::size_t maxBytes, ReadCh
     used += got;
   }
   if (used > maxBytes) {
-    return std::nullopt;
+    FailOnFile("No se puede leer el archivo", path,
+               "es demasiado grande (más de " + std::to_string(maxBytes) + " bytes)");
   }
   bytes.resize(used);
   return bytes;

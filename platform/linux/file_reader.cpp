@@ -31,10 +31,6 @@ class TUniqueFd {
   int fd_;
 };
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, const std::string& why) {
-  throw ETableSourceError(what + " \"" + path + "\": " + why);
-}
-
 }  // namespace
 
 std::string ErrorReason(int error) {
@@ -76,37 +72,34 @@ TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes, TMiss
     if (missing == TMissingFile::kReturnNothing && (error == ENOENT || error == ENOTDIR)) {
       return {};
     }
-    Fail("No se puede abrir el archivo", path, ErrorReason(error));
+    FailOnFile("No se puede abrir el archivo", path, ErrorReason(error));
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
-    Fail("No se puede leer el archivo", path, ErrorReason(errno));
+    FailOnFile("No se puede leer el archivo", path, ErrorReason(errno));
   }
   if (S_ISDIR(info.st_mode)) {
-    Fail("No se puede leer", path, ErrorReason(EISDIR));
+    FailOnFile("No se puede leer", path, ErrorReason(EISDIR));
   }
   if (!S_ISREG(info.st_mode)) {
-    Fail("No se puede leer", path, "no es un archivo normal");
+    FailOnFile("No se puede leer", path, "no es un archivo normal");
   }
 
-  auto bytes = ReadAtMost(maxBytes, [&](std::uint8_t* into, std::size_t room) {
-    for (;;) {
-      const ssize_t got = ::read(fd.get(), into, room);
-      if (got >= 0) {
-        return static_cast<std::size_t>(got);
-      }
-      if (errno != EINTR) {
-        Fail("No se puede leer el archivo", path, ErrorReason(errno));
-      }
-    }
-  });
-  if (!bytes) {
-    Fail("No se puede leer el archivo", path,
-         "es demasiado grande (más de " + std::to_string(maxBytes) + " bytes)");
-  }
+  std::vector<std::uint8_t> bytes =
+      ReadAtMost(path, maxBytes, [&](std::uint8_t* into, std::size_t room) {
+        for (;;) {
+          const ssize_t got = ::read(fd.get(), into, room);
+          if (got >= 0) {
+            return static_cast<std::size_t>(got);
+          }
+          if (errno != EINTR) {
+            FailOnFile("No se puede leer el archivo", path, ErrorReason(errno));
+          }
+        }
+      });
   TFileContents contents;
   contents.Exists = true;
-  contents.Bytes = std::move(*bytes);
+  contents.Bytes = std::move(bytes);
   return contents;
 }
 

@@ -30,10 +30,6 @@ class TUniqueHandle {
   HANDLE handle_;
 };
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, const std::string& why) {
-  throw ETableSourceError(what + " \"" + path + "\": " + why);
-}
-
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
          error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
@@ -68,35 +64,32 @@ TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes, TMiss
     if (missing == TMissingFile::kReturnNothing && IsMissing(error)) {
       return {};
     }
-    Fail("No se puede abrir el archivo", path, Win32Reason(error));
+    FailOnFile("No se puede abrir el archivo", path, Win32Reason(error));
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    Fail("No se puede leer", path, "es una carpeta, no un archivo");
+    FailOnFile("No se puede leer", path, "es una carpeta, no un archivo");
   }
   TUniqueHandle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
-    Fail("No se puede abrir el archivo", path, Win32Reason(GetLastError()));
+    FailOnFile("No se puede abrir el archivo", path, Win32Reason(GetLastError()));
   }
   if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-    Fail("No se puede leer", path, "no es un archivo normal");
+    FailOnFile("No se puede leer", path, "no es un archivo normal");
   }
 
-  auto bytes = ReadAtMost(maxBytes, [&](std::uint8_t* into, std::size_t room) {
-    DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(room, 1 << 20));
-    if (!ReadFile(file.get(), into, want, &got, nullptr)) {
-      Fail("No se puede leer el archivo", path, Win32Reason(GetLastError()));
-    }
-    return static_cast<std::size_t>(got);
-  });
-  if (!bytes) {
-    Fail("No se puede leer el archivo", path,
-         "es demasiado grande (más de " + std::to_string(maxBytes) + " bytes)");
-  }
+  std::vector<std::uint8_t> bytes =
+      ReadAtMost(path, maxBytes, [&](std::uint8_t* into, std::size_t room) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(room, 1 << 20));
+        if (!ReadFile(file.get(), into, want, &got, nullptr)) {
+          FailOnFile("No se puede leer el archivo", path, Win32Reason(GetLastError()));
+        }
+        return static_cast<std::size_t>(got);
+      });
   TFileContents contents;
   contents.Exists = true;
-  contents.Bytes = std::move(*bytes);
+  contents.Bytes = std::move(bytes);
   return contents;
 }
 
