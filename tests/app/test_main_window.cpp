@@ -5,6 +5,7 @@
 // form layer's hooks, so nothing waits for a person.
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -160,6 +161,15 @@ class TestMainWindow : public QObject {
     QCOMPARE(form->Memo1->Lines().Lines(), expected);
     QCOMPARE(memo->document()->blockCount(), 14);
     QVERIFY(errorBoxes_.empty());
+
+    // The text can be selected and copied, not changed.
+    const QString text = memo->toPlainText();
+    QTest::keyClicks(memo, "xyz");
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QCOMPARE(memo->toPlainText(), text);
+    memo->selectAll();
+    memo->copy();
+    QCOMPARE(QApplication::clipboard()->text(), text);
   }
 
   void memoIsRoundedBorderlessAndInset() {
