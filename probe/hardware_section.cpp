@@ -4,6 +4,21 @@
 
 namespace velmora {
 
+namespace {
+
+// A firmware string as one report line holds it: a CR or LF byte would split the line,
+// so each shows as "." (as dmidecode shows control characters); other bytes stay.
+std::string OnOneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') {
+      c = '.';
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 void AppendHardwareLines(TLineSink& memo, const TableSource& source) {
   memo.Add(texts::kHardwareHeading);
   memo.Add(texts::kRule);
@@ -11,7 +26,7 @@ void AppendHardwareLines(TLineSink& memo, const TableSource& source) {
     const TSMBios reader(source);  // destroyed on leaving the block, on every path
     if (reader.HasProcessorRecords()) {
       for (const auto& processor : reader.ProcessorRecords()) {
-        memo.Add(texts::kProcessorPrefix + processor->ProcessorVersionText());
+        memo.Add(texts::kProcessorPrefix + OnOneLine(processor->ProcessorVersionText()));
       }
     } else {
       memo.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
@@ -21,8 +36,8 @@ void AppendHardwareLines(TLineSink& memo, const TableSource& source) {
     const TSMBios reader(source);  // a fresh acquisition, not a reuse of the first
     if (reader.HasBoardRecords()) {
       for (const auto& board : reader.BoardRecords()) {
-        memo.Add(texts::kBoardPrefix + board->BoardManufacturerText() + texts::kBoardSeparator +
-                 board->BoardProductText());
+        memo.Add(texts::kBoardPrefix + OnOneLine(board->BoardManufacturerText()) +
+                 texts::kBoardSeparator + OnOneLine(board->BoardProductText()));
       }
     } else {
       memo.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);

@@ -20,6 +20,11 @@ bool IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
 // An attribute's value without the line feed the kernel ends it with; empty when the
 // attribute is missing or unreadable.
 std::string Attribute(const std::string& dir, const char* name) {
@@ -132,11 +137,14 @@ std::optional<TRawSMBiosTable> TableFromDmiAttributes(const TKernelPaths& paths)
   std::vector<std::uint8_t>& table = raw.Data;
 
   // Baseboard (type 2), SMBIOS 2.0 layout: Manufacturer 04h, Product 05h, Version 06h,
-  // Serial Number 07h.
-  const std::vector<std::string> board = {Attribute(paths.DmiIdDir, "board_vendor"),
-                                          Attribute(paths.DmiIdDir, "board_name")};
-  const auto boardNumbers = StringNumbers(board);
-  AddStructure(table, {2, 0, 0x00, 0x02, boardNumbers[0], boardNumbers[1], 0, 0}, board);
+  // Serial Number 07h. Only when the kernel knows a board: firmware without a baseboard
+  // structure (many virtual machines) has neither attribute.
+  if (Exists(paths.DmiIdDir + "/board_vendor") || Exists(paths.DmiIdDir + "/board_name")) {
+    const std::vector<std::string> board = {Attribute(paths.DmiIdDir, "board_vendor"),
+                                            Attribute(paths.DmiIdDir, "board_name")};
+    const auto boardNumbers = StringNumbers(board);
+    AddStructure(table, {2, 0, 0x00, 0x02, boardNumbers[0], boardNumbers[1], 0, 0}, board);
+  }
 
   // One processor (type 4) per package, SMBIOS 2.0 layout (1Ah bytes): Version at 10h.
   std::uint16_t handle = 0x0400;

@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                                       .Board(1, 1, 2, {" Dell\xA9", "   "})
                                       .bytes(),
                                   {kCpu + "Xeon   ", kBoard + " Dell\xA9    "}},
+                      SectionCase{"LineBreaksShowAsDots",
+                                  TTableBuilder()
+                                      .Processor(2, 1, {"Core\r\ni7\n"})
+                                      .Board(1, 1, 2, {"\rAcme\t", "X\n\x01"})
+                                      .bytes(),
+                                  {kCpu + "Core..i7.", kBoard + ".Acme\t X.\x01"}},
                       SectionCase{
                           "TwoBoardsInTableOrder",
                           TTableBuilder().Board(1, 1, 1, {"A"}).Board(2, 2, 1, {"B", "C"}).bytes(),

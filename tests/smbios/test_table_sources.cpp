@@ -326,6 +326,22 @@ TEST(SysfsTableSource, FallbackTableIsWellFormed) {
   EXPECT_EQ(ReportLines(Kernel(dir)), (std::vector<std::string>{"board:Dell Inc. |"}));
 }
 
+TEST(SysfsTableSource, NoBoardAttributesMeansNoBoard) {
+  TTempDir dir;
+  WriteAttributes(dir);
+  std::filesystem::remove(dir.path() / "dmi-id" / "board_vendor");
+  std::filesystem::remove(dir.path() / "dmi-id" / "board_name");
+  dir.Write("dmi-id/sys_vendor", {'Q', 'E', 'M', 'U', '\n'});
+  const std::vector<std::string> cpus(2, "cpu:Intel(R) Xeon(R) CPU E5-2680 v3 @ 2.50GHz");
+  EXPECT_EQ(ReportLines(Kernel(dir)), cpus);
+
+  // One of the two is enough for a board.
+  dir.Write("dmi-id/board_name", {'B', '\n'});
+  std::vector<std::string> withBoard = cpus;
+  withBoard.push_back("board:|B");
+  EXPECT_EQ(ReportLines(Kernel(dir)), withBoard);
+}
+
 TEST(SysfsTableSource, UnreadableTableWithoutAttributesIsAnErrorNamingTheFile) {
   TTempDir dir;
   std::filesystem::create_directories(dir.path() / "tables" / "DMI");
