@@ -15,7 +15,8 @@ inline constexpr const char* kPathSeparator = "/";
 class TUserFolders {
  public:
   virtual ~TUserFolders() = default;
-  // The home folder from the user database (not $HOME); empty when there is none.
+  // The home folder: on Linux HOME when it is an absolute path, else the user
+  // database's; empty when there is none. The desktop folder lies inside it.
   virtual std::string ProfileFolder() const = 0;
   // The XDG desktop folder ("Escritorio" on a Spanish desktop); empty when unknown.
   virtual std::string DesktopFolder() const = 0;

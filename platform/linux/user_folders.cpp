@@ -36,12 +36,17 @@ std::string EnvOr(const char* name, const std::string& fallback) {
 
 class TSystemUserFolders final : public TUserFolders {
  public:
+  // HOME when it is an absolute path (as Qt and GLib take it), else the user database.
   std::string ProfileFolder() const override {
+    const char* env = std::getenv("HOME");
+    if (env && env[0] == '/') {
+      return env;
+    }
     std::string home;
     return LookUpUser(&home, nullptr) ? home : std::string();
   }
   std::string DesktopFolder() const override {
-    const std::string home = EnvOr("HOME", ProfileFolder());
+    const std::string home = ProfileFolder();
     if (home.empty()) {
       return {};
     }
