@@ -29,9 +29,9 @@ void TScratchFolder::RemoveOwn() {
     return;
   }
   for (const std::string& name : files_) {
-    // Only a file: a folder of that name (which kept the program from writing) is not ours.
+    // Only a plain file: a folder or a link put there since is not ours.
     const fs::path file = fs::path(path_) / name;
-    if (!fs::is_directory(fs::symlink_status(file, error))) {
+    if (fs::is_regular_file(fs::symlink_status(file, error))) {
       fs::remove(file, error);
     }
   }

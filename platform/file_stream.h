@@ -23,6 +23,12 @@ class EWriteError : public std::runtime_error {
 // write and closes it. What was written before a failed write stays in the file.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
+// Writes `bytes` into a new file beside `path` and renames it over `path`, so that a
+// link standing at `path` is replaced, never followed. An existing file there that may
+// not be written (a read-only file of the user's) is left alone: EFCreateError, as for a
+// folder in the way. Nothing but `path` is left behind, on every path.
+void ReplaceWholeFile(const std::string& path, std::string_view bytes);
+
 // True when `path` names an existing file (not a folder).
 bool FileExists(const std::string& path);
 

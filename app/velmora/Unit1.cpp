@@ -76,8 +76,10 @@ void TForm1::BitBtn3Click(TObject*) {
   const std::string path = Unit1::WorkDir + platform::kPathSeparator + Unit1::kContactFile;
   {
     const platform::TResourceStream stream(Unit1::kContactResource);
+    // A new file renamed over the name: a link there is replaced, never followed.
+    platform::ReplaceWholeFile(path, stream.Bytes());
+    // Ours only once written: a file of the user's that could not be replaced stays.
     Unit1::ScratchFolder.RecordFile(Unit1::kContactFile);
-    platform::WriteWholeFile(path, stream.Bytes());
   }
   if (platform::FileExists(Unit1::WorkDir + platform::kPathSeparator + Unit1::kContactFile)) {
     ShellOpen(path);

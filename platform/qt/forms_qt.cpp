@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -87,15 +88,14 @@ class TFormWidget final : public QWidget {
   QEventLoop* modalLoop = nullptr;
 
  protected:
+  // Only closing ends the window's loop: minimising hides the window too, and the
+  // program goes on then.
   void closeEvent(QCloseEvent* event) override {
     if (onClose && !onClose()) {
       event->ignore();
       return;
     }
     event->accept();
-  }
-  void hideEvent(QHideEvent* event) override {
-    QWidget::hideEvent(event);
     if (modalLoop) {
       modalLoop->quit();
     }
@@ -680,6 +680,13 @@ struct TApplication::TImpl {
 
 TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImpl>(argc, argv)) {
   g_application = this;
+  // The program keeps no settings, and neither may the toolkit on its behalf (Qt's file
+  // dialog saves its history in the user's configuration folder). The user's settings
+  // go below /dev/null, which no one can make a folder in: they read as empty and are
+  // never written.
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, "/dev/null/velmora-keeps-no-settings");
+  }
   // The report's font: Consolas where it exists, else a close fixed-pitch look-alike.
   QFont::insertSubstitutions("Consolas", {"Inconsolata", "DejaVu Sans Mono", "Liberation Mono"});
 }

@@ -26,6 +26,33 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
   }
 }
 
+void ReplaceWholeFile(const std::string& path, std::string_view bytes) {
+  const std::wstring target = Utf8ToWide(path);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) &&
+      !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    throw EFCreateError("Unable to create file \"" + path + "\"");
+  }
+  const std::string::size_type slash = path.find_last_of("\\/");
+  const std::string temporary =
+      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "~velmora-" +
+      std::to_string(GetCurrentProcessId()) + ".tmp";
+  try {
+    WriteWholeFile(temporary, bytes);
+  } catch (const EFCreateError&) {
+    throw EFCreateError("Unable to create file \"" + path + "\"");
+  } catch (...) {
+    DeleteFileW(Utf8ToWide(temporary).c_str());
+    throw;
+  }
+  // Replaces a link at `path` itself, never its target.
+  if (!MoveFileExW(Utf8ToWide(temporary).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileW(Utf8ToWide(temporary).c_str());
+    throw EFCreateError("Unable to create file \"" + path + "\"");
+  }
+}
+
 bool FileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -48,6 +49,24 @@ std::string Bytes(const std::string& path) {
   const auto bytes = test::ReadFileBytes(path);
   return std::string(bytes.begin(), bytes.end());
 }
+
+// Closes a modal window when the checks that inspect it end, early or not: a failing
+// check returns from them, and the modal loop must end all the same, or the test would
+// wait for its time limit instead of failing.
+class TCloseWhenDone {
+ public:
+  explicit TCloseWhenDone(forms::TForm* form) : form_(form) {}
+  ~TCloseWhenDone() {
+    if (form_->Visible()) {
+      form_->Close();
+    }
+  }
+  TCloseWhenDone(const TCloseWhenDone&) = delete;
+  TCloseWhenDone& operator=(const TCloseWhenDone&) = delete;
+
+ private:
+  forms::TForm* form_;
+};
 
 const std::string kFixture = std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin";
 
@@ -308,6 +327,35 @@ class TestMainWindow : public QObject {
     QVERIFY(!fs::exists(folders_.home + "/temp"));
   }
 
+  void minimisingKeepsTheProgramRunningUntilClose() {
+    TForm1* form = CreateWindow();
+    form->BitBtn3->Click();  // the page in the scratch folder, to be removed at close
+    QVERIFY(fs::exists(folders_.home + "/temp/comentarios.html"));
+    QWidget* window = Widget(form);
+    bool minimised = false;
+    bool closedByTheTest = false;
+    QTimer minimise, restore, close;  // stopped with the test, whatever happens
+    for (QTimer* timer : {&minimise, &restore, &close}) {
+      timer->setSingleShot(true);
+    }
+    QObject::connect(&minimise, &QTimer::timeout, [&] {
+      window->showMinimized();
+      minimised = true;
+    });
+    QObject::connect(&restore, &QTimer::timeout, [&] { window->showNormal(); });
+    QObject::connect(&close, &QTimer::timeout, [&] {
+      closedByTheTest = true;
+      form->Close();
+    });
+    minimise.start(50);
+    restore.start(300);
+    close.start(500);
+    app_.Run();
+    QVERIFY(minimised);
+    QVERIFY2(closedByTheTest, "the message loop ended before the window was closed");
+    QVERIFY(!fs::exists(folders_.home + "/temp"));
+  }
+
   // ---- Contact page -----------------------------------------------------------------
 
   void contactPageIsWrittenByteForByteAndOpened() {
@@ -358,6 +406,36 @@ class TestMainWindow : public QObject {
     QVERIFY(fs::is_directory(page));  // not ours to remove
   }
 
+  void readOnlyPageOfTheUsersIsKeptAtClose() {
+    const std::string page = dir_->Write("home/temp/comentarios.html", {'m', 'i', 'o'});
+    fs::permissions(page, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    TForm1* form = CreateWindow();
+    form->BitBtn3->Click();
+    QVERIFY(opened_.empty());
+    QCOMPARE(errorBoxes_.size(), std::size_t{1});
+    QVERIFY(errorBoxes_[0].second.rfind("Unable to create file \"" + page + "\".", 0) == 0);
+    form->Close();
+    QCOMPARE(Bytes(page), std::string("mio"));  // not ours: never written, never removed
+  }
+
+  void linkInPlaceOfThePageIsReplacedNotFollowed() {
+    const std::string document = dir_->Write("documento.txt", {'d', 'o', 'c'});
+    fs::create_directories(folders_.home + "/temp");
+    const std::string page = folders_.home + "/temp/comentarios.html";
+    fs::create_symlink(document, page);
+    TForm1* form = CreateWindow();
+    form->BitBtn3->Click();
+    QCOMPARE(Bytes(document), std::string("doc"));
+    QVERIFY(fs::is_regular_file(fs::symlink_status(page)));
+    QCOMPARE(Bytes(page), std::string(kContactPage));
+    QCOMPARE(opened_, std::vector<std::string>{page});
+    // Nothing but the page is left in the folder.
+    QCOMPARE(std::distance(fs::directory_iterator(folders_.home + "/temp"), {}), 1);
+    form->Close();
+    QVERIFY(!fs::exists(fs::symlink_status(page)));
+    QCOMPARE(Bytes(document), std::string("doc"));
+  }
+
   // ---- Web links ----------------------------------------------------------------------
 
   void mainWindowPicturesOpenTheirAddresses() {
@@ -385,6 +463,7 @@ class TestMainWindow : public QObject {
     std::vector<TForm_about*> shown;
     const auto inspectAndClose = [&](bool byCloseBox) {
       TForm_about* about = Form_about;
+      const TCloseWhenDone guard(about);
       shown.push_back(about);
       QWidget* window = Widget(about);
       QVERIFY(window->isVisible());
@@ -431,6 +510,7 @@ class TestMainWindow : public QObject {
     form->Show();
     QTimer::singleShot(0, [&] {
       TForm_about* about = Form_about;
+      const TCloseWhenDone guard(about);
       QVERIFY(QTest::qWaitForWindowActive(Widget(about)));
       Widget(about->Edit1)->setFocus();
       for (const forms::TControl* next : {about->Edit2, about->Edit1, about->Edit2}) {
@@ -446,9 +526,57 @@ class TestMainWindow : public QObject {
       const QString file = QString(VELMORA_ARTIFACTS_DIR) + "/about-window.png";
       QDir().mkpath(VELMORA_ARTIFACTS_DIR);
       Widget(about)->screen()->grabWindow(Widget(about)->winId()).save(file);
-      about->Close();
     });
     form->BitBtn4->Click();
+  }
+
+  // The real save dialog, confirmed and cancelled: the program keeps no settings, so the
+  // configuration folder is the same afterwards.
+  void saveDialogLeavesTheConfigurationFolderAlone() {
+    const fs::path config = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+    QVERIFY(!config.empty());
+    fs::create_directories(config);
+    const auto snapshot = [&] {
+      std::vector<std::string> entries;
+      for (const auto& entry : fs::recursive_directory_iterator(config)) {
+        entries.push_back(entry.path().string());
+      }
+      std::sort(entries.begin(), entries.end());
+      return entries;
+    };
+    const std::vector<std::string> before = snapshot();
+    TForm1* form = CreateWindow();
+    form->Show();
+    forms::SetModalHooks(
+        {{}, [this](const std::string& text) { messages_.push_back(text); }, {}, {}});
+    // Save takes the proposed name in the current folder.
+    const std::string chosen = folders_.current + "/usuario_REPORTE Velmora 1.0.txt";
+    for (const bool confirm : {true, false}) {
+      QTimer answer;
+      answer.setInterval(20);
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+          return;
+        }
+        answer.stop();
+        if (confirm) {
+          static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+        } else {
+          dialog->reject();
+        }
+      });
+      answer.start();
+      form->MenuItem3->Click();
+    }
+    QCOMPARE(Bytes(chosen), ReportFileText(ExpectedReport()));
+    QCOMPARE(messages_, std::vector<std::string>{"Reporte Creado !!"});
+    const std::vector<std::string> after = snapshot();
+    std::string listing;
+    for (const std::string& entry : after) {
+      listing += entry + " ";
+    }
+    QVERIFY2(after == before, listing.c_str());
   }
 
   void screenshot() {
@@ -478,6 +606,10 @@ class TestMainWindow : public QObject {
 };
 
 int main(int argc, char** argv) {
+  // A configuration folder of the test's own, to see that the program writes nothing
+  // there; set before the toolkit starts and reads it.
+  test::TTempDir config;
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string() + "/config"));
   forms::TApplication app(argc, argv);
   TestMainWindow test(app);
   return QTest::qExec(&test, argc, argv);
