@@ -5,9 +5,10 @@
 
 namespace velmora::platform {
 
-// Opens `target` with its default handler and does not wait for it; true when the
-// system accepted the request.
-bool ShellOpenTarget(const std::string& target);
+// Opens `target` (a file path or a web address) with its default handler and does not
+// wait for it; true when the system accepted the request. No shell command line is
+// involved: on Linux xdg-open gets the target as its one argument.
+bool ShellOpen(const std::string& target);
 
 #if defined(_WIN32)
 // What ShellExecuteW receives as its file: the target, wrapped in double quotes when it

@@ -19,7 +19,7 @@ void TForm1::CreateDesign() {
   SetClientSize(570, 437);
   SetBorder(TBorderStyle::bsSingle, /*minimize=*/true);
   SetPosition(TPosition::poDesktopCenter);
-  SetIconFile(ResourcePicture("logo-48x48.png"));
+  SetProgramIcon();
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 
@@ -37,24 +37,24 @@ void TForm1::CreateDesign() {
 
   Image1 = new TImage(this, BCPanel2);
   Image1->SetBounds(32, 16, 48, 48);
-  Image1->LoadPicture(ResourcePicture("logo-48x48.png"));
+  Image1->LoadPicture("logo-48x48");
 
   // Tab order follows creation: BitBtn4, BitBtn3, BitBtn5, Memo1.
   BitBtn4 = new TBitBtn(this, BCPanel2);
   BitBtn4->SetBounds(380, 375, 56, 45);
-  BitBtn4->SetGlyph(ResourcePicture("glyph-person-32x32.png"));
+  BitBtn4->SetGlyph("glyph-person-32x32");
   BitBtn4->SetHint("Acerca de");
   BitBtn4->OnClick = [this](TObject* sender) { BitBtn4Click(sender); };
 
   BitBtn3 = new TBitBtn(this, BCPanel2);
   BitBtn3->SetBounds(322, 375, 56, 45);
-  BitBtn3->SetGlyph(ResourcePicture("glyph-envelope-32x32.png"));
+  BitBtn3->SetGlyph("glyph-envelope-32x32");
   BitBtn3->SetHint("Envianos tus comentarios");
   BitBtn3->OnClick = [this](TObject* sender) { BitBtn3Click(sender); };
 
   BitBtn5 = new TBitBtn(this, BCPanel2);
   BitBtn5->SetBounds(264, 375, 56, 45);
-  BitBtn5->SetGlyph(ResourcePicture("glyph-notepad-32x32.png"));
+  BitBtn5->SetGlyph("glyph-notepad-32x32");
   BitBtn5->SetHint("Crear Reportes");
   BitBtn5->OnClick = [this](TObject* sender) { BitBtn5Click(sender); };
 
@@ -76,13 +76,13 @@ void TForm1::CreateDesign() {
 
   Image2 = new TImage(this, BCPanel2);
   Image2->SetBounds(468, 40, 76, 20);
-  Image2->LoadPicture(ResourcePicture("me-gusta-76x20.png"));
+  Image2->LoadPicture("me-gusta-76x20");
   Image2->SetHandPointCursor();
   Image2->OnClick = [this](TObject* sender) { Image2Click(sender); };
 
   Image3 = new TImage(this, BCPanel2);
   Image3->SetBounds(415, 16, 129, 17);
-  Image3->LoadPicture(ResourcePicture("site-name-129x17.png"));
+  Image3->LoadPicture("site-name-129x17");
   Image3->SetHandPointCursor();
   Image3->OnClick = [this](TObject* sender) { Image3Click(sender); };
 

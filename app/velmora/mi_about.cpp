@@ -16,7 +16,7 @@ void TForm_about::CreateDesign() {
 
   Image1 = new TImage(this, this);
   Image1->SetBounds(32, 24, 79, 80);
-  Image1->LoadPicture(ResourcePicture("maker-logo-79x80.png"));
+  Image1->LoadPicture("maker-logo-79x80");
 
   Label1 = new TLabel(this, this);
   Label1->SetBounds(136, 16, 117, 30);
@@ -53,13 +53,13 @@ void TForm_about::CreateDesign() {
 
   Image2 = new TImage(this, this);
   Image2->SetBounds(240, 144, 48, 48);
-  Image2->LoadPicture(ResourcePicture("facebook-48x48.png"));
+  Image2->LoadPicture("facebook-48x48");
   Image2->SetHandPointCursor();
   Image2->OnClick = [this](TObject* sender) { Image2Click(sender); };
 
   Image3 = new TImage(this, this);
   Image3->SetBounds(296, 144, 48, 48);
-  Image3->LoadPicture(ResourcePicture("twitter-48x48.png"));
+  Image3->LoadPicture("twitter-48x48");
   Image3->SetHandPointCursor();
   Image3->OnClick = [this](TObject* sender) { Image3Click(sender); };
 
@@ -71,7 +71,7 @@ void TForm_about::CreateDesign() {
 
   Image4 = new TImage(this, this);
   Image4->SetBounds(392, 57, 113, 64);
-  Image4->LoadPicture(ResourcePicture("donar-113x64.png"));
+  Image4->LoadPicture("donar-113x64");
   Image4->SetHandPointCursor();
   Image4->OnClick = [this](TObject* sender) { Image4Click(sender); };
 }

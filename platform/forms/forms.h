@@ -1,7 +1,9 @@
 // Our small form layer: the application object, forms and the controls that Velmora's
 // windows are made of, with the names and settings its window code expects. No toolkit
-// header appears here; the Linux implementation is Qt Widgets (platform/qt), and each
-// control's toolkit object stays behind the opaque TNativeWidget.
+// header appears here. What does not depend on a toolkit is in forms_common.cpp and
+// painter.cpp; the Linux implementation is Qt Widgets (platform/qt), the Windows one the
+// Win32 API (platform/win32), and each control's toolkit object stays behind the opaque
+// TNativeWidget.
 #pragma once
 
 #include <cstdint>
@@ -89,6 +91,8 @@ class TControl : public TComponent {
   // each other in creation order.
   bool Focused() const;
   void Invalidate();
+  // Raises OnClick as a mouse click would (an exception goes to the exception box).
+  void Click();
 
   TNotifyEvent OnClick;
 
@@ -123,16 +127,21 @@ class TForm : public TWinControl {
   // there and the maximise box never.
   void SetBorder(TBorderStyle style, bool minimize);
   void SetPosition(TPosition position);
-  void SetIconFile(const std::string& path);
+  // The program's icon (the picture "logo-48x48"; on Windows the icon resource MAINICON).
+  void SetProgramIcon();
 
   void Show();
   bool Visible() const;
+  // Shows the form modally: the other forms take no input until it closes. Returns the
+  // modal result (2, mrCancel: these forms close without another).
   int ShowModal();
   void Close();
 
   // Builds the design and raises OnCreate (an exception from it goes to the
   // application's exception box). TApplication::CreateForm and CreateOwnedForm call it.
   void Loaded();
+  // Closing: raises OnClose (an exception goes to the exception box).
+  void DoClose();
 
   // Raised by Loaded once the form's design is in place.
   TNotifyEvent OnCreate;
@@ -143,7 +152,7 @@ class TForm : public TWinControl {
   virtual void CreateDesign() {}
 
  private:
-  friend class TApplication;
+  int ShowModalNative();
   TPosition position_ = TPosition::poDesktopCenter;
 };
 
@@ -166,8 +175,9 @@ class TLabel final : public TControl {
 class TImage final : public TControl {
  public:
   TImage(TComponent* owner, TWinControl* parent);
-  // Loads a PNG file; the control takes the picture's size (AutoSize).
-  void LoadPicture(const std::string& path);
+  // Shows the picture resource `name` (a PNG built into the program, as "logo-48x48");
+  // the control takes the picture's size (AutoSize).
+  void LoadPicture(const std::string& name);
 };
 
 // A one-line edit box.
@@ -188,14 +198,12 @@ class TSpeedButton final : public TControl {
   TSpeedButton(TComponent* owner, TWinControl* parent);
   void SetCaption(const std::string& caption);
   void SetFont(const TFontSpec& font);
-  void Click();
 };
 
 class TBitBtn final : public TWinControl {
  public:
   TBitBtn(TComponent* owner, TWinControl* parent);
-  void SetGlyph(const std::string& pngPath);
-  void Click();  // as a mouse click would
+  void SetGlyph(const std::string& pictureName);  // a 32 × 32 picture resource
 };
 
 // The flat button with rounded corners and a drop shadow.
@@ -205,7 +213,6 @@ class TBCMaterialDesignButton final : public TControl {
   void SetCaption(const std::string& caption);
   void SetTextSize(int pixels);
   void SetRoundBorders(int radius);
-  void Click();
 };
 
 // The panel with two linear gradients and a translucent border band.
@@ -278,9 +285,12 @@ class TPopupMenu final : public TComponent {
   // Shows the menu with its top-left corner at the screen point; a chosen item raises
   // its click event, closing without a choice raises nothing.
   void PopUp(int x, int y);
+  const std::vector<TMenuItem*>& Items() const { return items_; }
   TNativeWidget* Native() const { return native_.get(); }
 
  private:
+  void AddNative(TMenuItem* item);
+  void PopUpNative(int x, int y);
   std::unique_ptr<TNativeWidget> native_;
   std::vector<TMenuItem*> items_;
 };
@@ -335,8 +345,6 @@ class TApplication {
   // Runs an event handler; an exception that leaves it goes to ShowException.
   void Handle(const std::function<void()>& handler);
 
-  static TApplication* Current();
-
  private:
   void Adopt(TForm* form);
   struct TImpl;
@@ -345,21 +353,18 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
 };
 
-// Where the picture resource `name` (a PNG built into the program) is found.
-std::string ResourcePicture(const std::string& name);
-
 // The text of the exception box for `message`.
 std::string ExceptionBoxText(const std::string& message);
 
 // A modal information box titled "Information" with the single button OK.
 void ShowMessage(const std::string& text);
 
-// Hands a file path or a web address to the desktop's default handler, without waiting
-// for it. No shell command line is involved, so blanks and quotes in the target are
-// plain characters. Returns whether the handler was started.
+// Hands a file path or a web address to the system's default handler, without waiting
+// for it (platform::ShellOpen). Returns whether the handler was started.
 bool ShellOpen(const std::string& target);
 
-// Seams for tests: what a modal box or dialog would answer, without showing it.
+// Seams for tests: what a modal box, dialog, menu or window would do, without showing it
+// and without waiting for a person.
 struct TModalHooks {
   // Returns true for OK, false for Cancel.
   std::function<bool(const std::string& title, const std::string& text)> ExceptionBox;
@@ -368,6 +373,11 @@ struct TModalHooks {
   std::function<bool(TSaveDialog& dialog)> SaveDialog;
   // Receives the target instead of the desktop.
   std::function<bool(const std::string& target)> ShellOpen;
+  // Stands for the modal showing of `form`: the window is not shown, and ShowModal
+  // returns what this returns. It may click the form's controls.
+  std::function<int(TForm& form)> ShowModal;
+  // Stands for the pop-up menu shown at the screen point: clicks an item or none.
+  std::function<void(TPopupMenu& menu, TPoint at)> PopupMenu;
 };
 void SetModalHooks(TModalHooks hooks);
 

@@ -27,18 +27,13 @@
 #include <cstdlib>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/painter.h"
+#include "platform/forms/toolkit.h"
 #include "platform/qt/native_widget.h"
 
 namespace velmora::forms {
 
 namespace {
-
-TModalHooks& Hooks() {
-  static TModalHooks hooks;
-  return hooks;
-}
-
-TApplication* g_application = nullptr;
 
 QString Q(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -53,15 +48,17 @@ QWidget* W(const TControl* control) {
   return control ? control->Native()->widget.data() : nullptr;
 }
 
-void RunHandler(const TNotifyEvent& event, TObject* sender) {
-  if (!event) {
-    return;
-  }
-  if (g_application) {
-    g_application->Handle([&] { event(sender); });
-  } else {
-    event(sender);
-  }
+using toolkit::RaiseEvent;
+
+// The picture resource `name`, built into the program by rcc.
+QString PicturePath(const std::string& name) {
+  return ":/pictures/" + Q(name) + ".png";
+}
+
+// A painter buffer as an image that shares its pixels.
+QImage ImageOf(const painter::TPixelBuffer& buffer) {
+  return QImage(reinterpret_cast<const uchar*>(buffer.Pixels.data()), buffer.Width, buffer.Height,
+                QImage::Format_ARGB32_Premultiplied);
 }
 
 QFont ToQFont(const TFontSpec& style, const QFont& base) {
@@ -119,38 +116,32 @@ class TClickLabel final : public QLabel {
 class TFlatButtonWidget final : public QWidget {
  public:
   QString caption;
+  painter::TMaterialButtonLook look;
   int textSize = 18;
-  int round = 22;
   bool pressed = false;
   std::function<void()> clicked;
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int shadow = 5;
-    const QRectF face = QRectF(rect()).adjusted(shadow, shadow - 2, -shadow, -shadow - 1);
-    // The grey shadow, 5 pixels, fading outwards.
-    for (int i = shadow; i > 0; --i) {
-      QColor grey(128, 128, 128, 120 / (i + 1));
-      p.setPen(Qt::NoPen);
-      p.setBrush(grey);
-      p.drawRoundedRect(face.adjusted(-i, -i + 2, i, i + 2), round / 2.0 + i, round / 2.0 + i);
+    // The caption's coverage, rendered by Qt; the rest is the shared painter's.
+    QImage glyphs(size(), QImage::Format_Alpha8);
+    glyphs.fill(0);
+    {
+      QPainter text(&glyphs);
+      QFont font = this->font();
+      font.setPixelSize(textSize);
+      text.setFont(font);
+      text.setPen(Qt::black);
+      text.drawText(QRect(QPoint(0, 0), size()), Qt::AlignCenter, caption);
     }
-    p.setBrush(pressed ? QColor(192, 192, 192) : QColor(255, 255, 255));
-    p.drawRoundedRect(face, round / 2.0, round / 2.0);
-    QFont font = this->font();
-    font.setPixelSize(textSize);
-    p.setFont(font);
-    // Black text with a soft black shadow of 2 pixels at offset 0, 0.
-    p.setPen(QColor(0, 0, 0, 40));
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        p.drawText(face.translated(dx, dy), Qt::AlignCenter, caption);
-      }
+    painter::TCoverage coverage(width(), height());
+    for (int y = 0; y < height(); ++y) {
+      const uchar* row = glyphs.constScanLine(y);
+      std::copy(row, row + width(), coverage.Values.begin() + y * width());
     }
-    p.setPen(Qt::black);
-    p.drawText(face, Qt::AlignCenter, caption);
+    painter::TPixelBuffer buffer(width(), height());
+    painter::PaintMaterialButton(buffer, look, pressed, coverage);
+    QPainter(this).drawImage(0, 0, ImageOf(buffer));
   }
   void mousePressEvent(QMouseEvent* event) override {
     pressed = event->button() == Qt::LeftButton;
@@ -169,37 +160,23 @@ class TFlatButtonWidget final : public QWidget {
 
 class TPanelWidget final : public QWidget {
  public:
-  TBCPanel::TGradient gradient1, gradient2;
-  double gradient1End = 1;
-  int borderWidth = 0;
-  TColor borderColor;
+  painter::TPanelLook look;
+  void Restyle() {
+    buffer_ = {};
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    const QRectF area(rect());
-    p.fillRect(area, palette().color(QPalette::Button));  // clBtnFace
-    const auto linear = [&](const TBCPanel::TGradient& g) {
-      QLinearGradient lg(
-          area.width() * g.Point1XPercent / 100, area.height() * g.Point1YPercent / 100,
-          area.width() * g.Point2XPercent / 100, area.height() * g.Point2YPercent / 100);
-      lg.setColorAt(0, ToQColor(g.StartColor));
-      lg.setColorAt(1, ToQColor(g.EndColor));
-      return lg;
-    };
-    // Gradient 1 covers the top gradient1End percent, gradient 2 the rest.
-    const double split = area.height() * gradient1End / 100;
-    p.fillRect(QRectF(0, split, area.width(), area.height() - split), linear(gradient2));
-    p.fillRect(QRectF(0, 0, area.width(), split), linear(gradient1));
-    if (borderWidth > 0) {
-      QPen pen(ToQColor(borderColor), borderWidth);
-      pen.setJoinStyle(Qt::MiterJoin);
-      p.setPen(pen);
-      p.setBrush(Qt::NoBrush);
-      const double half = borderWidth / 2.0;
-      p.drawRect(area.adjusted(half, half, -half, -half));
+    if (buffer_.Width != width() || buffer_.Height != height()) {
+      buffer_ = painter::TPixelBuffer(width(), height());
+      painter::PaintPanel(buffer_, look);
     }
+    QPainter(this).drawImage(0, 0, ImageOf(buffer_));
   }
+
+ private:
+  painter::TPixelBuffer buffer_;  // the background, painted once per size
 };
 
 class TMemoWidget final : public QPlainTextEdit {
@@ -215,26 +192,7 @@ TMemoWidget* MemoOf(TNativeWidget* native) {
 
 }  // namespace
 
-// ---- TComponent, TControl -----------------------------------------------------------
-
-TComponent::TComponent(TComponent* owner) : owner_(owner) {
-  if (owner_) {
-    owner_->components_.push_back(this);
-  }
-}
-
-TComponent::~TComponent() {
-  while (!components_.empty()) {
-    TComponent* last = components_.back();
-    components_.pop_back();
-    last->owner_ = nullptr;
-    delete last;
-  }
-  if (owner_) {
-    auto& siblings = owner_->components_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
-}
+// ---- TControl -------------------------------------------------------------------
 
 TControl::TControl(TComponent* owner, std::unique_ptr<TNativeWidget> native)
     : TComponent(owner), native_(std::move(native)) {}
@@ -279,21 +237,9 @@ TForm::TForm(TComponent* owner)
     : TWinControl(owner, std::make_unique<TNativeWidget>(new TFormWidget)) {
   auto* widget = static_cast<TFormWidget*>(W(this));
   widget->onClose = [this] {
-    TCloseAction action = TCloseAction::caHide;
-    if (OnClose) {
-      if (g_application) {
-        g_application->Handle([&] { OnClose(this, action); });
-      } else {
-        OnClose(this, action);
-      }
-    }
+    DoClose();
     return true;
   };
-}
-
-void TForm::Loaded() {
-  CreateDesign();
-  RunHandler(OnCreate, this);
 }
 
 void TForm::SetCaption(const std::string& caption) {
@@ -325,8 +271,8 @@ void TForm::SetBorder(TBorderStyle style, bool minimize) {
 void TForm::SetPosition(TPosition position) {
   position_ = position;
 }
-void TForm::SetIconFile(const std::string& path) {
-  W(this)->setWindowIcon(QIcon(Q(path)));
+void TForm::SetProgramIcon() {
+  W(this)->setWindowIcon(QIcon(PicturePath("logo-48x48")));
 }
 
 void TForm::Show() {
@@ -342,7 +288,7 @@ bool TForm::Visible() const {
   return W(this)->isVisible();
 }
 
-int TForm::ShowModal() {
+int TForm::ShowModalNative() {
   auto* widget = static_cast<TFormWidget*>(W(this));
   widget->setWindowModality(Qt::ApplicationModal);
   Show();
@@ -365,7 +311,7 @@ TLabel::TLabel(TComponent* owner, TWinControl* parent)
     : TControl(owner, std::make_unique<TNativeWidget>(new TClickLabel(W(parent)))) {
   auto* label = static_cast<TClickLabel*>(W(this));
   label->setFocusPolicy(Qt::NoFocus);
-  label->clicked = [this] { RunHandler(OnClick, this); };
+  label->clicked = [this] { RaiseEvent(OnClick, this); };
 }
 void TLabel::SetCaption(const std::string& caption) {
   QString text = Q(caption);
@@ -391,11 +337,11 @@ TImage::TImage(TComponent* owner, TWinControl* parent)
     : TControl(owner, std::make_unique<TNativeWidget>(new TClickLabel(W(parent)))) {
   auto* label = static_cast<TClickLabel*>(W(this));
   label->setFocusPolicy(Qt::NoFocus);
-  label->clicked = [this] { RunHandler(OnClick, this); };
+  label->clicked = [this] { RaiseEvent(OnClick, this); };
 }
-void TImage::LoadPicture(const std::string& path) {
+void TImage::LoadPicture(const std::string& name) {
   auto* label = static_cast<QLabel*>(W(this));
-  const QPixmap picture(Q(path));
+  const QPixmap picture(PicturePath(name));
   if (!picture.isNull()) {
     label->setPixmap(picture);
     label->resize(picture.size());
@@ -447,16 +393,13 @@ TSpeedButton::TSpeedButton(TComponent* owner, TWinControl* parent)
   auto* button = static_cast<QToolButton*>(W(this));
   button->setFocusPolicy(Qt::NoFocus);
   button->setAutoRaise(true);
-  QObject::connect(button, &QToolButton::clicked, [this] { RunHandler(OnClick, this); });
+  QObject::connect(button, &QToolButton::clicked, [this] { RaiseEvent(OnClick, this); });
 }
 void TSpeedButton::SetCaption(const std::string& caption) {
   static_cast<QToolButton*>(W(this))->setText(Q(caption));
 }
 void TSpeedButton::SetFont(const TFontSpec& style) {
   W(this)->setFont(ToQFont(style, W(this)->font()));
-}
-void TSpeedButton::Click() {
-  static_cast<QToolButton*>(W(this))->click();
 }
 
 TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
@@ -465,13 +408,10 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
   button->setFocusPolicy(Qt::StrongFocus);
   button->setAutoDefault(false);
   button->setIconSize(QSize(32, 32));
-  QObject::connect(button, &QPushButton::clicked, [this] { RunHandler(OnClick, this); });
+  QObject::connect(button, &QPushButton::clicked, [this] { RaiseEvent(OnClick, this); });
 }
-void TBitBtn::SetGlyph(const std::string& pngPath) {
-  static_cast<QPushButton*>(W(this))->setIcon(QIcon(Q(pngPath)));
-}
-void TBitBtn::Click() {
-  static_cast<QPushButton*>(W(this))->click();
+void TBitBtn::SetGlyph(const std::string& pictureName) {
+  static_cast<QPushButton*>(W(this))->setIcon(QIcon(PicturePath(pictureName)));
 }
 
 TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl* parent)
@@ -479,7 +419,7 @@ TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl*
   auto* button = static_cast<TFlatButtonWidget*>(W(this));
   button->setParent(W(parent));
   button->setFocusPolicy(Qt::NoFocus);
-  button->clicked = [this] { RunHandler(OnClick, this); };
+  button->clicked = [this] { RaiseEvent(OnClick, this); };
 }
 void TBCMaterialDesignButton::SetCaption(const std::string& caption) {
   static_cast<TFlatButtonWidget*>(W(this))->caption = Q(caption);
@@ -488,10 +428,7 @@ void TBCMaterialDesignButton::SetTextSize(int pixels) {
   static_cast<TFlatButtonWidget*>(W(this))->textSize = pixels;
 }
 void TBCMaterialDesignButton::SetRoundBorders(int radius) {
-  static_cast<TFlatButtonWidget*>(W(this))->round = radius;
-}
-void TBCMaterialDesignButton::Click() {
-  RunHandler(OnClick, this);
+  static_cast<TFlatButtonWidget*>(W(this))->look.RoundBorders = radius;
 }
 
 TBCPanel::TBCPanel(TComponent* owner, TWinControl* parent)
@@ -500,15 +437,17 @@ TBCPanel::TBCPanel(TComponent* owner, TWinControl* parent)
 }
 void TBCPanel::SetBackground(const TGradient& gradient1, const TGradient& gradient2,
                              double gradient1EndPercent) {
-  auto* panel = static_cast<TPanelWidget*>(W(this));
-  panel->gradient1 = gradient1;
-  panel->gradient2 = gradient2;
-  panel->gradient1End = gradient1EndPercent;
+  auto& look = static_cast<TPanelWidget*>(W(this))->look;
+  look.Gradient1 = gradient1;
+  look.Gradient2 = gradient2;
+  look.Gradient1EndPercent = gradient1EndPercent;
+  static_cast<TPanelWidget*>(W(this))->Restyle();
 }
 void TBCPanel::SetBorder(int width, TColor color) {
-  auto* panel = static_cast<TPanelWidget*>(W(this));
-  panel->borderWidth = width;
-  panel->borderColor = color;
+  auto& look = static_cast<TPanelWidget*>(W(this))->look;
+  look.BorderWidth = width;
+  look.BorderColor = color;
+  static_cast<TPanelWidget*>(W(this))->Restyle();
 }
 void TBCPanel::AlignClient() {
   QWidget* panel = W(this);
@@ -600,32 +539,16 @@ void TMemo::SetFormattingRect(const TRect& rect) {
 
 TMenuItem::TMenuItem(TComponent* owner, const std::string& caption)
     : TComponent(owner), caption_(caption) {}
-void TMenuItem::Click() {
-  RunHandler(OnClick, this);
-}
 
 TPopupMenu::TPopupMenu(TComponent* owner)
     : TComponent(owner), native_(std::make_unique<TNativeWidget>(new QMenu)) {}
 TPopupMenu::~TPopupMenu() = default;
-void TPopupMenu::Add(TMenuItem* item) {
-  items_.push_back(item);
+void TPopupMenu::AddNative(TMenuItem* item) {
   QAction* action = static_cast<QMenu*>(native_->widget.data())->addAction(Q(item->Caption()));
   QObject::connect(action, &QAction::triggered, [item] { item->Click(); });
 }
-void TPopupMenu::PopUp(int x, int y) {
+void TPopupMenu::PopUpNative(int x, int y) {
   static_cast<QMenu*>(native_->widget.data())->popup(QPoint(x, y));
-}
-
-bool TSaveDialog::Execute() {
-  const bool confirmed = Hooks().SaveDialog ? Hooks().SaveDialog(*this) : ExecuteNative();
-  if (confirmed && !DefaultExt.empty()) {
-    // A name typed without an extension gets the default one.
-    const std::string name = FileName.substr(FileName.rfind('/') + 1);
-    if (name.find('.') == std::string::npos) {
-      FileName += "." + DefaultExt;
-    }
-  }
-  return confirmed;
 }
 
 bool TSaveDialog::ExecuteNative() {
@@ -645,30 +568,14 @@ bool TSaveDialog::ExecuteNative() {
   return true;
 }
 
-void ShowMessage(const std::string& text) {
-  if (Hooks().MessageBox) {
-    Hooks().MessageBox(text);
-    return;
-  }
+void toolkit::InformationBox(const std::string& text) {
   QMessageBox::information(QApplication::activeWindow(), "Information", Q(text));
 }
 
-bool ShellOpen(const std::string& target) {
-  if (Hooks().ShellOpen) {
-    return Hooks().ShellOpen(target);
-  }
-  // A web address goes as it is; anything else is a local file.
-  const QUrl url = QUrl(Q(target));
-  const bool isAddress = url.isValid() && url.scheme().size() > 1;
-  return QDesktopServices::openUrl(isAddress ? url : QUrl::fromLocalFile(Q(target)));
-}
-
-std::string ResourcePicture(const std::string& name) {
-  return ":/pictures/" + name;
-}
-
-void SetModalHooks(TModalHooks hooks) {
-  Hooks() = std::move(hooks);
+bool toolkit::ExceptionBox(const std::string& title, const std::string& text) {
+  return QMessageBox::critical(QApplication::activeWindow(), Q(title), Q(text),
+                               QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 // ---- TApplication -------------------------------------------------------------------
@@ -679,7 +586,7 @@ struct TApplication::TImpl {
 };
 
 TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImpl>(argc, argv)) {
-  g_application = this;
+  toolkit::SetApplication(this);
   // The program keeps no settings, and neither may the toolkit on its behalf (Qt's file
   // dialog saves its history in the user's configuration folder). The user's settings
   // go below /dev/null, which no one can make a folder in: they read as empty and are
@@ -693,28 +600,11 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImp
 
 TApplication::~TApplication() {
   forms_.clear();
-  g_application = nullptr;
-}
-
-TApplication* TApplication::Current() {
-  return g_application;
+  toolkit::SetApplication(nullptr);
 }
 
 std::string TApplication::Title() const {
   return S(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-}
-
-void TApplication::Adopt(TForm* form) {
-  forms_.emplace_back(form);
-  if (!mainForm_) {
-    mainForm_ = form;
-  }
-  form->Loaded();
-}
-
-void TApplication::DestroyForms() {
-  forms_.clear();
-  mainForm_ = nullptr;
 }
 
 void TApplication::Run() {
@@ -728,38 +618,6 @@ void TApplication::Run() {
   mainForm_->Show();
   loop.exec();
   widget->modalLoop = nullptr;
-}
-
-std::string ExceptionBoxText(const std::string& message) {
-  std::string text = message;
-  if (text.empty() || text.back() != '.') {
-    text += '.';
-  }
-  return text +
-         "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
-}
-
-void TApplication::ShowException(const std::exception& error) {
-  const std::string text = ExceptionBoxText(error.what());
-  bool ok;
-  if (Hooks().ExceptionBox) {
-    ok = Hooks().ExceptionBox(Title(), text);
-  } else {
-    ok = QMessageBox::critical(QApplication::activeWindow(), Q(Title()), Q(text),
-                               QMessageBox::Ok | QMessageBox::Cancel,
-                               QMessageBox::Ok) == QMessageBox::Ok;
-  }
-  if (!ok) {
-    std::exit(EXIT_FAILURE);
-  }
-}
-
-void TApplication::Handle(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    ShowException(error);
-  }
 }
 
 }  // namespace velmora::forms

@@ -17,7 +17,7 @@ std::wstring ShellExecuteFile(const std::string& target) {
   return wide;
 }
 
-bool ShellOpenTarget(const std::string& target) {
+bool ShellOpen(const std::string& target) {
   const std::wstring file = ShellExecuteFile(target);
   const HINSTANCE result =
       ShellExecuteW(nullptr, nullptr, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

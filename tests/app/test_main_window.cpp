@@ -1,10 +1,8 @@
-// The main window in the real toolkit (Qt's offscreen platform): its frame and tab
-// order, the report in the memo, the export menu and its three destinations, the
-// exception box, the contact page, the About window, the web links and the scratch
-// folder at close. Modal boxes are answered through the
-// form layer's hooks, so nothing waits for a person.
-#include <sys/wait.h>
-#include <unistd.h>
+// The main window as Qt shows it (offscreen platform), clicked and typed into as a user
+// would: its frame and tab order, the memo's look and text, the menu's place, minimising,
+// the real save dialog, the pictures, the About window shown modally, screenshots. What
+// the windows do through the form layer alone is in test_window_commands.cpp, run on
+// every toolkit.
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -21,9 +19,7 @@
 #include "app/velmora/mi_about.h"
 #include "platform/qt/native_widget.h"
 #include "resources/addresses.h"
-#include "resources/contact_page.h"
 #include "smbios/dump_file.h"
-#include "support/table_builder.h"
 #include "support/temp_dir.h"
 
 using namespace velmora;
@@ -84,7 +80,6 @@ class TestMainWindow : public QObject {
   TFakeUserFolders folders_;
   std::vector<std::string> messages_;
   std::vector<std::pair<std::string, std::string>> errorBoxes_;
-  std::function<bool(forms::TSaveDialog&)> saveAnswer_;
   std::vector<std::string> opened_;  // what went to the shell open
   TReportProbes probes_;
 
@@ -112,22 +107,20 @@ class TestMainWindow : public QObject {
     messages_.clear();
     errorBoxes_.clear();
     opened_.clear();
-    saveAnswer_ = nullptr;
     probes_ = TReportProbes{DumpFileSource(kFixture), [] { return true; }, [] { return true; }};
     Unit1::UserFolders = &folders_;
     Unit1::ReportProbes = [this] { return probes_; };
-    forms::SetModalHooks({
-        [this](const std::string& title, const std::string& text) {
-          errorBoxes_.emplace_back(title, text);
-          return true;  // OK: go on
-        },
-        [this](const std::string& text) { messages_.push_back(text); },
-        [this](forms::TSaveDialog& dialog) { return saveAnswer_ ? saveAnswer_(dialog) : false; },
-        [this](const std::string& target) {
-          opened_.push_back(target);
-          return true;
-        },
-    });
+    forms::TModalHooks hooks;
+    hooks.ExceptionBox = [this](const std::string& title, const std::string& text) {
+      errorBoxes_.emplace_back(title, text);
+      return true;  // OK: go on
+    };
+    hooks.MessageBox = [this](const std::string& text) { messages_.push_back(text); };
+    hooks.ShellOpen = [this](const std::string& target) {
+      opened_.push_back(target);
+      return true;
+    };
+    forms::SetModalHooks(hooks);
   }
 
   void cleanup() {
@@ -220,113 +213,6 @@ class TestMainWindow : public QObject {
     menu->close();
   }
 
-  void eachDestinationWritesTheExactBytes() {
-    TForm1* form = CreateWindow();
-    const std::string bytes = ReportFileText(ExpectedReport());
-    QVERIFY(bytes.rfind("\r\n  Informaci\xC3\xB3n\r\n", 0) == 0);
-    QVERIFY(bytes.find("\xC2\xAE 2017") != std::string::npos);
-    auto* menu = static_cast<QMenu*>(form->PopupMenu1->Native()->widget.data());
-
-    menu->actions()[0]->trigger();
-    QCOMPARE(Bytes(folders_.desktop + "/usuario_REPORTE Velmora 1.0.txt"), bytes);
-    menu->actions()[1]->trigger();
-    QCOMPARE(Bytes(folders_.program + "usuario_REPORTE Velmora 1.0.txt"), bytes);
-
-    const std::string chosen = dir_->path().string() + "/elegido";
-    saveAnswer_ = [&](forms::TSaveDialog& dialog) {
-      EXPECT_DIALOG(dialog);
-      dialog.FileName = chosen;  // typed without an extension
-      return true;
-    };
-    menu->actions()[2]->trigger();
-    QCOMPARE(Bytes(chosen + ".txt"), bytes);
-    QCOMPARE(messages_, (std::vector<std::string>(3, "Reporte Creado !!")));
-    QVERIFY(errorBoxes_.empty());
-  }
-
-  void savingAgainReplacesWithoutAsking() {
-    TForm1* form = CreateWindow();
-    const std::string file = folders_.desktop + "/usuario_REPORTE Velmora 1.0.txt";
-    dir_->Write("home/Escritorio/usuario_REPORTE Velmora 1.0.txt",
-                std::vector<std::uint8_t>(5000, 'x'));
-    form->MenuItem1->Click();
-    form->MenuItem1->Click();
-    QCOMPARE(Bytes(file), ReportFileText(ExpectedReport()));
-    QCOMPARE(messages_.size(), std::size_t{2});
-  }
-
-  void cancellingTheDialogWritesNothing() {
-    TForm1* form = CreateWindow();
-    saveAnswer_ = [](forms::TSaveDialog&) { return false; };
-    form->MenuItem3->Click();
-    QVERIFY(messages_.empty());
-    QVERIFY(fs::is_empty(dir_->path() / "home" / "Escritorio"));
-    QCOMPARE(form->ComponentCount(), 14);  // the dialog was freed
-  }
-
-  void folderInTheWayShowsTheErrorAndNoConfirmation() {
-    TForm1* form = CreateWindow();
-    const std::string path = folders_.desktop + "/usuario_REPORTE Velmora 1.0.txt";
-    fs::create_directory(path);
-    const auto before = form->Memo1->Lines().Lines();
-    form->MenuItem1->Click();
-    QVERIFY(messages_.empty());
-    QCOMPARE(errorBoxes_.size(), std::size_t{1});
-    QCOMPARE(errorBoxes_[0].first, std::string("test_main_window"));
-    QCOMPARE(errorBoxes_[0].second, "Unable to create file \"" + path +
-                                        "\".\n\nPress OK to ignore and risk data "
-                                        "corruption.\nPress Cancel to kill the program.");
-    QCOMPARE(form->Memo1->Lines().Lines(), before);
-  }
-
-  void cancelInTheExceptionBoxEndsTheProgram() {
-    const pid_t child = fork();
-    if (child == 0) {
-      forms::SetModalHooks(
-          {[](const std::string&, const std::string&) { return false; }, {}, {}, {}});
-      app_.ShowException(std::runtime_error("Fallo"));
-      _exit(0);  // not reached when Cancel ends the program
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), EXIT_FAILURE);
-  }
-
-  void failingTableAtStartUpShowsTheBoxThenThePartialReport() {
-    probes_.tableSource = DumpFileSource(dir_->path().string() + "/nada.bin");
-    TForm1* form = CreateWindow();
-    QCOMPARE(errorBoxes_.size(), std::size_t{1});
-    QVERIFY(errorBoxes_[0].second.find("nada.bin\": no existe.\n\nPress OK") != std::string::npos);
-    QCOMPARE(form->Memo1->Lines().Lines(),
-             (std::vector<std::string>{"", "  Informaci\xC3\xB3n", std::string(61, '-')}));
-    form->Show();
-    QVERIFY(form->Visible());
-    QCOMPARE(Unit1::WorkDir, folders_.home + "/temp");  // set before the report
-  }
-
-  void closingKeepsTheUsersTempFolderAndRemovesOnlyOurs() {
-    dir_->Write("home/temp/mine.txt", {'m'});
-    TForm1* form = CreateWindow();
-    form->Show();
-    Unit1::ScratchFolder.Create();
-    dir_->Write("home/temp/comentarios.html", {'p'});
-    Unit1::ScratchFolder.RecordFile("comentarios.html");
-    form->Close();
-    QVERIFY(fs::exists(folders_.home + "/temp/mine.txt"));
-    QVERIFY(!fs::exists(folders_.home + "/temp/comentarios.html"));
-
-    // A folder the program created goes when it is left empty.
-    fs::remove_all(folders_.home + "/temp");
-    app_.DestroyForms();
-    form = CreateWindow();
-    Unit1::ScratchFolder.Create();
-    dir_->Write("home/temp/comentarios.html", {'p'});
-    Unit1::ScratchFolder.RecordFile("comentarios.html");
-    form->Close();
-    QVERIFY(!fs::exists(folders_.home + "/temp"));
-  }
-
   void minimisingKeepsTheProgramRunningUntilClose() {
     TForm1* form = CreateWindow();
     form->BitBtn3->Click();  // the page in the scratch folder, to be removed at close
@@ -358,92 +244,13 @@ class TestMainWindow : public QObject {
 
   // ---- Contact page -----------------------------------------------------------------
 
-  void contactPageIsWrittenByteForByteAndOpened() {
-    TForm1* form = CreateWindow();
-    const std::string page = folders_.home + "/temp/comentarios.html";
-    form->BitBtn3->Click();
-    const std::string written = Bytes(page);
-    QCOMPARE(written, std::string(kContactPage));
-    QCOMPARE(written, Bytes(VELMORA_GENERATED_PAGE));
-    QVERIFY(written.rfind("<!doctype html>\n", 0) == 0);
-    QVERIFY(written.ends_with("</html>\n") && !written.ends_with("\n\n"));
-    QVERIFY(written.find('\r') == std::string::npos);
-    QVERIFY(written.find("Cont\xC3\xA1"
-                         "cto!") != std::string::npos);
-    QCOMPARE(opened_, std::vector<std::string>{page});
-
-    // Again: the file is written anew and opened again.
-    dir_->Write("home/temp/comentarios.html", {'o', 'l', 'd'});
-    form->BitBtn3->Click();
-    QCOMPARE(Bytes(page), std::string(kContactPage));
-    QCOMPARE(opened_, (std::vector<std::string>{page, page}));
-    form->Close();
-    QVERIFY(!fs::exists(folders_.home + "/temp"));  // ours, and gone at close
-  }
-
-  void contactPageGoesIntoAnExistingFolderWithBlanksInItsPath() {
-    folders_.home = dir_->path().string() + "/casa de Ana";
-    dir_->Write("casa de Ana/temp/notas.txt", {'n'});
-    TForm1* form = CreateWindow();
-    form->BitBtn3->Click();
-    const std::string page = folders_.home + "/temp/comentarios.html";
-    QCOMPARE(opened_, std::vector<std::string>{page});
-    QCOMPARE(Bytes(page), std::string(kContactPage));
-    form->Close();
-    QVERIFY(!fs::exists(page));
-    QVERIFY(fs::exists(folders_.home + "/temp/notas.txt"));  // the user's folder stays
-  }
-
-  void folderInTheWayOfThePageShowsTheErrorAndOpensNothing() {
-    TForm1* form = CreateWindow();
-    const std::string page = folders_.home + "/temp/comentarios.html";
-    fs::create_directories(page);
-    form->BitBtn3->Click();
-    QVERIFY(opened_.empty());
-    QCOMPARE(errorBoxes_.size(), std::size_t{1});
-    QVERIFY(errorBoxes_[0].second.rfind("Unable to create file \"" + page + "\".\n\n", 0) == 0);
-    form->Close();
-    QVERIFY(fs::is_directory(page));  // not ours to remove
-  }
-
-  void readOnlyPageOfTheUsersIsKeptAtClose() {
-    const std::string page = dir_->Write("home/temp/comentarios.html", {'m', 'i', 'o'});
-    fs::permissions(page, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    TForm1* form = CreateWindow();
-    form->BitBtn3->Click();
-    QVERIFY(opened_.empty());
-    QCOMPARE(errorBoxes_.size(), std::size_t{1});
-    QVERIFY(errorBoxes_[0].second.rfind("Unable to create file \"" + page + "\".", 0) == 0);
-    form->Close();
-    QCOMPARE(Bytes(page), std::string("mio"));  // not ours: never written, never removed
-  }
-
-  void linkInPlaceOfThePageIsReplacedNotFollowed() {
-    const std::string document = dir_->Write("documento.txt", {'d', 'o', 'c'});
-    fs::create_directories(folders_.home + "/temp");
-    const std::string page = folders_.home + "/temp/comentarios.html";
-    fs::create_symlink(document, page);
-    TForm1* form = CreateWindow();
-    form->BitBtn3->Click();
-    QCOMPARE(Bytes(document), std::string("doc"));
-    QVERIFY(fs::is_regular_file(fs::symlink_status(page)));
-    QCOMPARE(Bytes(page), std::string(kContactPage));
-    QCOMPARE(opened_, std::vector<std::string>{page});
-    // Nothing but the page is left in the folder.
-    QCOMPARE(std::distance(fs::directory_iterator(folders_.home + "/temp"), {}), 1);
-    form->Close();
-    QVERIFY(!fs::exists(fs::symlink_status(page)));
-    QCOMPARE(Bytes(document), std::string("doc"));
-  }
-
   // ---- Web links ----------------------------------------------------------------------
 
-  void mainWindowPicturesOpenTheirAddresses() {
+  void picturesHaveTheirSizesAndTheHandCursor() {
     TForm1* form = CreateWindow();
     form->Show();
     QTest::mouseClick(Widget(form->Image2), Qt::LeftButton);
-    QTest::mouseClick(Widget(form->Image3), Qt::LeftButton);
-    QCOMPARE(opened_, (std::vector<std::string>{addresses::FacebookUrl, addresses::SiteUrl}));
+    QCOMPARE(opened_, std::vector<std::string>{addresses::FacebookUrl});
     QCOMPARE(Widget(form->Image2)->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(Widget(form->Image2)->size(), QSize(76, 20));
     QCOMPARE(Widget(form->Image3)->size(), QSize(129, 17));
@@ -547,8 +354,9 @@ class TestMainWindow : public QObject {
     const std::vector<std::string> before = snapshot();
     TForm1* form = CreateWindow();
     form->Show();
-    forms::SetModalHooks(
-        {{}, [this](const std::string& text) { messages_.push_back(text); }, {}, {}});
+    forms::TModalHooks hooks;  // the real dialog
+    hooks.MessageBox = [this](const std::string& text) { messages_.push_back(text); };
+    forms::SetModalHooks(hooks);
     // Save takes the proposed name in the current folder.
     const std::string chosen = folders_.current + "/usuario_REPORTE Velmora 1.0.txt";
     for (const bool confirm : {true, false}) {
@@ -593,15 +401,6 @@ class TestMainWindow : public QObject {
       shot = window->grab();
     }
     QVERIFY(shot.save(file));
-  }
-
- private:
-  static void EXPECT_DIALOG(const forms::TSaveDialog& dialog) {
-    QCOMPARE(dialog.Title, std::string("Respaldo de Archivo en Formato TXT"));
-    QCOMPARE(dialog.FileName, std::string("usuario_REPORTE Velmora 1.0.txt"));
-    QCOMPARE(dialog.Filter, std::string("Texto (delimitado por tabulaciones) (*.txt)|*.txt"));
-    QCOMPARE(dialog.DefaultExt, std::string("txt"));
-    QCOMPARE(dialog.FilterIndex, 1);
   }
 };
 

@@ -1,0 +1,372 @@
+// The main window and the About window driven through our form layer alone, so that the
+// same cases run on every toolkit: Qt on Linux, Win32 under Wine. The report in the memo,
+// the export menu and its three destinations, the exception box, the contact page and
+// the scratch folder, the web links and the About window. Modal boxes, the menu, the
+// save dialog and modal windows are answered through the form layer's seams, so nothing
+// waits for a person.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "app/report_file.h"
+#include "app/velmora/Unit1.h"
+#include "app/velmora/mi_about.h"
+#include "platform/user_folders.h"
+#include "resources/addresses.h"
+#include "resources/contact_page.h"
+#include "smbios/dump_file.h"
+#include "support/temp_dir.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSep = platform::kPathSeparator;
+
+class TFakeUserFolders final : public platform::TUserFolders {
+ public:
+  std::string home, desktop, program, current, user = "usuario";
+  std::string ProfileFolder() const override { return home; }
+  std::string DesktopFolder() const override { return desktop; }
+  std::string UserName() const override { return user; }
+  std::string ProgramFolder() const override { return program; }
+  std::string CurrentFolder() const override { return current; }
+};
+
+std::string Bytes(const std::string& path) {
+  const auto bytes = test::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+forms::TApplication* g_app = nullptr;
+
+const std::string kFixture = std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin";
+const std::string kReportName = "usuario_REPORTE Velmora 1.0.txt";
+
+class WindowCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string root = dir_.path().string();
+    folders_.home = root + kSep + "home";
+    folders_.desktop = folders_.home + kSep + "Escritorio";
+    folders_.program = root + kSep + "bin" + kSep;
+    folders_.current = root;
+    fs::create_directories(folders_.desktop);
+    fs::create_directories(folders_.program);
+    probes_ = TReportProbes{DumpFileSource(kFixture), [] { return true; }, [] { return true; }};
+    Unit1::UserFolders = &folders_;
+    Unit1::ReportProbes = [this] { return probes_; };
+    hooks_.ExceptionBox = [this](const std::string& title, const std::string& text) {
+      errorBoxes_.emplace_back(title, text);
+      return true;  // OK: go on
+    };
+    hooks_.MessageBox = [this](const std::string& text) { messages_.push_back(text); };
+    hooks_.SaveDialog = [this](forms::TSaveDialog& dialog) {
+      return saveAnswer_ ? saveAnswer_(dialog) : false;
+    };
+    hooks_.ShellOpen = [this](const std::string& target) {
+      opened_.push_back(target);
+      return true;
+    };
+    hooks_.PopupMenu = [this](forms::TPopupMenu& menu, forms::TPoint) {
+      ++menusShown_;
+      if (menuChoice_ >= 0) {
+        menu.Items().at(static_cast<std::size_t>(menuChoice_))->Click();
+      }
+    };
+    hooks_.ShowModal = [this](forms::TForm& form) {
+      if (modalAnswer_) {
+        modalAnswer_(form);
+      }
+      return 2;
+    };
+    forms::SetModalHooks(hooks_);
+  }
+
+  void TearDown() override {
+    g_app->DestroyForms();
+    Unit1::Finalize();
+    forms::SetModalHooks({});
+  }
+
+  TForm1* CreateWindow() {
+    g_app->CreateForm(Unit1::Form1);
+    return Unit1::Form1;
+  }
+
+  std::vector<std::string> ExpectedReport() const {
+    TStringListSink sink;
+    CollectData(sink, probes_);
+    return sink.Lines();
+  }
+
+  // The report menu as the user meets it: BitBtn5, then the item.
+  void ChooseFromReportMenu(TForm1* form, int item) {
+    menuChoice_ = item;
+    form->BitBtn5->Click();
+    menuChoice_ = -1;
+  }
+
+  std::string PagePath() const { return folders_.home + kSep + "temp" + kSep + "comentarios.html"; }
+
+  test::TTempDir dir_;
+  TFakeUserFolders folders_;
+  TReportProbes probes_;
+  forms::TModalHooks hooks_;
+  std::vector<std::string> messages_;
+  std::vector<std::pair<std::string, std::string>> errorBoxes_;
+  std::vector<std::string> opened_;
+  std::function<bool(forms::TSaveDialog&)> saveAnswer_;
+  std::function<void(forms::TForm&)> modalAnswer_;
+  int menuChoice_ = -1;
+  int menusShown_ = 0;
+};
+
+TEST_F(WindowCommands, MemoHoldsTheReportAfterCreationAndAfterTwoClicks) {
+  TForm1* form = CreateWindow();
+  const std::vector<std::string> expected = ExpectedReport();
+  ASSERT_EQ(expected.size(), 14u);
+  EXPECT_EQ(expected[4], "  Placa Madre \xC2\xBB ASUSTeK COMPUTER INC. UX305LA");
+  EXPECT_EQ(form->Memo1->Lines().Lines(), expected);
+  form->BCMaterialDesignButton1->Click();
+  form->BCMaterialDesignButton1->Click();
+  EXPECT_EQ(form->Memo1->Lines().Lines(), expected);
+  EXPECT_TRUE(errorBoxes_.empty());
+  EXPECT_EQ(form->Caption(), "Velmora 1.0");
+  EXPECT_EQ(form->ClientWidth(), 570);
+  EXPECT_EQ(form->ClientHeight(), 437);
+}
+
+TEST_F(WindowCommands, EachDestinationOfTheMenuWritesTheExactBytes) {
+  TForm1* form = CreateWindow();
+  const std::string bytes = ReportFileText(ExpectedReport());
+  EXPECT_EQ(bytes.rfind("\r\n  Informaci\xC3\xB3n\r\n", 0), 0u);
+  EXPECT_NE(bytes.find("\xC2\xAE 2017"), std::string::npos);
+
+  form->BitBtn5->Click();  // closed without a choice: nothing happens
+  EXPECT_EQ(menusShown_, 1);
+  ChooseFromReportMenu(form, 0);
+  EXPECT_EQ(Bytes(folders_.desktop + kSep + kReportName), bytes);
+  ChooseFromReportMenu(form, 1);
+  EXPECT_EQ(Bytes(folders_.program + kReportName), bytes);
+
+  const std::string chosen = dir_.path().string() + kSep + "elegido";
+  saveAnswer_ = [&](forms::TSaveDialog& dialog) {
+    EXPECT_EQ(dialog.Title, "Respaldo de Archivo en Formato TXT");
+    EXPECT_EQ(dialog.FileName, kReportName);
+    EXPECT_EQ(dialog.InitialDir, folders_.current);
+    EXPECT_EQ(dialog.Filter, "Texto (delimitado por tabulaciones) (*.txt)|*.txt");
+    EXPECT_EQ(dialog.DefaultExt, "txt");
+    EXPECT_EQ(dialog.FilterIndex, 1);
+    dialog.FileName = chosen;  // typed without an extension
+    return true;
+  };
+  ChooseFromReportMenu(form, 2);
+  EXPECT_EQ(Bytes(chosen + ".txt"), bytes);
+  EXPECT_EQ(messages_, std::vector<std::string>(3, "Reporte Creado !!"));
+  EXPECT_TRUE(errorBoxes_.empty());
+}
+
+TEST_F(WindowCommands, SavingAgainReplacesWithoutAsking) {
+  TForm1* form = CreateWindow();
+  dir_.Write("home/Escritorio/" + kReportName, std::vector<std::uint8_t>(5000, 'x'));
+  form->MenuItem1->Click();
+  form->MenuItem1->Click();
+  EXPECT_EQ(Bytes(folders_.desktop + kSep + kReportName), ReportFileText(ExpectedReport()));
+  EXPECT_EQ(messages_.size(), 2u);
+}
+
+TEST_F(WindowCommands, CancellingTheDialogWritesNothingAndFreesIt) {
+  TForm1* form = CreateWindow();
+  const int owned = form->ComponentCount();
+  saveAnswer_ = [](forms::TSaveDialog&) { return false; };
+  form->MenuItem3->Click();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(fs::is_empty(folders_.desktop));
+  EXPECT_EQ(form->ComponentCount(), owned);
+}
+
+TEST_F(WindowCommands, FolderInTheWayShowsTheErrorBoxAndNoConfirmation) {
+  TForm1* form = CreateWindow();
+  const std::string path = folders_.desktop + kSep + kReportName;
+  fs::create_directory(path);
+  const auto before = form->Memo1->Lines().Lines();
+  form->MenuItem1->Click();
+  EXPECT_TRUE(messages_.empty());
+  ASSERT_EQ(errorBoxes_.size(), 1u);
+  EXPECT_EQ(errorBoxes_[0].first, "test_window_commands");  // the program file's name
+  EXPECT_EQ(errorBoxes_[0].second, "Unable to create file \"" + path +
+                                       "\".\n\nPress OK to ignore and risk data "
+                                       "corruption.\nPress Cancel to kill the program.");
+  EXPECT_EQ(form->Memo1->Lines().Lines(), before);
+}
+
+TEST_F(WindowCommands, CancelInTheExceptionBoxEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  hooks_.ExceptionBox = [](const std::string&, const std::string&) { return false; };
+  forms::SetModalHooks(hooks_);
+  EXPECT_EXIT(g_app->ShowException(std::runtime_error("Fallo")), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(WindowCommands, FailingTableAtStartUpShowsTheBoxThenThePartialReport) {
+  probes_.tableSource = DumpFileSource(dir_.path().string() + kSep + "nada.bin");
+  TForm1* form = CreateWindow();
+  ASSERT_EQ(errorBoxes_.size(), 1u);
+  EXPECT_NE(errorBoxes_[0].second.find("nada.bin\": no existe.\n\nPress OK"), std::string::npos);
+  EXPECT_EQ(form->Memo1->Lines().Lines(),
+            (std::vector<std::string>{"", "  Informaci\xC3\xB3n", std::string(61, '-')}));
+  EXPECT_EQ(Unit1::WorkDir, folders_.home + kSep + "temp");  // set before the report
+}
+
+// ---- Contact page and scratch folder ------------------------------------------------
+
+TEST_F(WindowCommands, ContactPageIsWrittenByteForByteOpenedAndRemovedAtClose) {
+  TForm1* form = CreateWindow();
+  form->BitBtn3->Click();
+  const std::string written = Bytes(PagePath());
+  EXPECT_EQ(written, std::string(kContactPage));
+  EXPECT_EQ(written.rfind("<!doctype html>\n", 0), 0u);
+  EXPECT_TRUE(written.ends_with("</html>\n") && !written.ends_with("\n\n"));
+  EXPECT_EQ(written.find('\r'), std::string::npos);
+  EXPECT_NE(written.find("Cont\xC3\xA1"
+                         "cto!"),
+            std::string::npos);
+  EXPECT_EQ(opened_, std::vector<std::string>{PagePath()});
+
+  // Again: the file is written anew and opened again.
+  dir_.Write("home/temp/comentarios.html", {'o', 'l', 'd'});
+  form->BitBtn3->Click();
+  EXPECT_EQ(Bytes(PagePath()), std::string(kContactPage));
+  EXPECT_EQ(opened_, (std::vector<std::string>{PagePath(), PagePath()}));
+  form->Close();
+  EXPECT_FALSE(fs::exists(folders_.home + kSep + "temp"));  // ours, and gone at close
+}
+
+TEST_F(WindowCommands, ContactPageGoesIntoAnExistingFolderWithBlanksInItsPath) {
+  folders_.home = dir_.path().string() + kSep + "casa de Ana";
+  dir_.Write("casa de Ana/temp/notas.txt", {'n'});
+  TForm1* form = CreateWindow();
+  form->BitBtn3->Click();
+  EXPECT_EQ(opened_, std::vector<std::string>{PagePath()});
+  EXPECT_EQ(Bytes(PagePath()), std::string(kContactPage));
+  form->Close();
+  EXPECT_FALSE(fs::exists(PagePath()));
+  EXPECT_TRUE(fs::exists(folders_.home + kSep + "temp" + kSep + "notas.txt"));
+}
+
+TEST_F(WindowCommands, FolderInTheWayOfThePageShowsTheErrorAndOpensNothing) {
+  TForm1* form = CreateWindow();
+  fs::create_directories(PagePath());
+  form->BitBtn3->Click();
+  EXPECT_TRUE(opened_.empty());
+  ASSERT_EQ(errorBoxes_.size(), 1u);
+  EXPECT_EQ(errorBoxes_[0].second.rfind("Unable to create file \"" + PagePath() + "\".\n\n", 0),
+            0u);
+  form->Close();
+  EXPECT_TRUE(fs::is_directory(PagePath()));  // not ours to remove
+}
+
+TEST_F(WindowCommands, ReadOnlyPageOfTheUsersIsKeptAtClose) {
+  const std::string page = dir_.Write("home/temp/comentarios.html", {'m', 'i', 'o'});
+  fs::permissions(page, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  TForm1* form = CreateWindow();
+  form->BitBtn3->Click();
+  EXPECT_TRUE(opened_.empty());
+  ASSERT_EQ(errorBoxes_.size(), 1u);
+  EXPECT_EQ(errorBoxes_[0].second.rfind("Unable to create file \"" + PagePath() + "\".", 0), 0u);
+  form->Close();
+  EXPECT_EQ(Bytes(page), "mio");  // not ours: never written, never removed
+  fs::permissions(page, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(WindowCommands, LinkInPlaceOfThePageIsReplacedNotFollowed) {
+  const std::string document = dir_.Write("documento.txt", {'d', 'o', 'c'});
+  fs::create_directories(folders_.home + kSep + "temp");
+  std::error_code error;
+  fs::create_symlink(document, PagePath(), error);
+  if (error) {
+    GTEST_SKIP() << "no symbolic links here: " << error.message();
+  }
+  TForm1* form = CreateWindow();
+  form->BitBtn3->Click();
+  EXPECT_EQ(Bytes(document), "doc");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PagePath())));
+  EXPECT_EQ(Bytes(PagePath()), std::string(kContactPage));
+  EXPECT_EQ(opened_, std::vector<std::string>{PagePath()});
+  // Nothing but the page is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folders_.home + kSep + "temp"), {}), 1);
+  form->Close();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(PagePath())));
+  EXPECT_EQ(Bytes(document), "doc");
+}
+
+TEST_F(WindowCommands, ClosingKeepsTheUsersTempFolderAndRemovesOnlyOurs) {
+  dir_.Write("home/temp/mine.txt", {'m'});
+  TForm1* form = CreateWindow();
+  form->BitBtn3->Click();
+  form->Close();
+  EXPECT_TRUE(fs::exists(folders_.home + kSep + "temp" + kSep + "mine.txt"));
+  EXPECT_FALSE(fs::exists(PagePath()));
+
+  // Closing without using the command removes nothing.
+  g_app->DestroyForms();
+  form = CreateWindow();
+  form->Close();
+  EXPECT_TRUE(fs::exists(folders_.home + kSep + "temp" + kSep + "mine.txt"));
+}
+
+// ---- Web links and the About window -------------------------------------------------
+
+TEST_F(WindowCommands, MainWindowPicturesOpenTheirAddresses) {
+  TForm1* form = CreateWindow();
+  form->Image2->Click();
+  form->Image3->Click();
+  EXPECT_EQ(opened_, (std::vector<std::string>{addresses::FacebookUrl, addresses::SiteUrl}));
+}
+
+TEST_F(WindowCommands, AboutWindowOpensInItsDesignedStateEachTimeAndStaysOwned) {
+  TForm1* form = CreateWindow();
+  const int owned = form->ComponentCount();
+  std::vector<TForm_about*> shown;
+  modalAnswer_ = [&](forms::TForm& modal) {
+    auto* about = dynamic_cast<TForm_about*>(&modal);
+    ASSERT_NE(about, nullptr);
+    shown.push_back(about);
+    EXPECT_EQ(about->Caption(), "Information");
+    EXPECT_EQ(about->ClientWidth(), 522);
+    EXPECT_EQ(about->ClientHeight(), 216);
+    EXPECT_EQ(about->Label3->Caption(), addresses::SiteUrl);  // designed state
+    EXPECT_EQ(about->Edit1->Text(), addresses::ContactEmail1);
+    EXPECT_EQ(about->Edit2->Text(), addresses::ContactEmail2);
+    about->Label3->SetCaption("https://otra.example/");
+    for (forms::TControl* link : std::initializer_list<forms::TControl*>{
+             about->Label3, about->Image2, about->Image3, about->Image4}) {
+      link->Click();
+    }
+    about->SpeedButton1->Click();
+    EXPECT_FALSE(about->Visible());
+  };
+  form->BitBtn4->Click();
+  form->BitBtn4->Click();
+
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_EQ(Form_about, shown[1]);
+  EXPECT_EQ(form->ComponentCount(), owned + 2);  // hidden, not freed
+  const std::vector<std::string> links = {"https://otra.example/", addresses::FacebookUrl,
+                                          addresses::TwitterUrl, addresses::DonationUrl};
+  std::vector<std::string> twice = links;
+  twice.insert(twice.end(), links.begin(), links.end());
+  EXPECT_EQ(opened_, twice);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  forms::TApplication app(argc, argv);
+  g_app = &app;
+  return RUN_ALL_TESTS();
+}
