@@ -67,10 +67,10 @@ m32-check:
 windows:
 	@bash scripts/install-deps.sh run windows
 	cmake -S . -B build-windows64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake -DVELMORA_BUILD_GUI=ON
 	cmake --build build-windows64 -j $(JOBS)
 	cmake -S . -B build-windows32 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake -DVELMORA_BUILD_TESTS=OFF
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_GUI=ON
 	cmake --build build-windows32 -j $(JOBS)
 
 windows-test: windows build

@@ -9,6 +9,9 @@ wine=/usr/lib/wine/wine64
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot -i >/dev/null 2>&1 || true
+  # Wine has no Consolas, the report's font: Inconsolata has its metrics.
+  "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Consolas /d Inconsolata /f \
+    >/dev/null 2>&1 || true
   /usr/lib/wine/wineserver -w 2>/dev/null || true
 fi
 exec "$wine" "$@"

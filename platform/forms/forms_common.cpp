@@ -65,6 +65,9 @@ void TControl::Click() {
   toolkit::RaiseEvent(OnClick, this);
 }
 
+TMenuItem::TMenuItem(TComponent* owner, const std::string& caption)
+    : TComponent(owner), caption_(caption) {}
+
 void TMenuItem::Click() {
   toolkit::RaiseEvent(OnClick, this);
 }

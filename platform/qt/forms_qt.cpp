@@ -537,8 +537,6 @@ void TMemo::SetFormattingRect(const TRect& rect) {
 
 // ---- Menus and dialogs --------------------------------------------------------------
 
-TMenuItem::TMenuItem(TComponent* owner, const std::string& caption)
-    : TComponent(owner), caption_(caption) {}
 
 TPopupMenu::TPopupMenu(TComponent* owner)
     : TComponent(owner), native_(std::make_unique<TNativeWidget>(new QMenu)) {}

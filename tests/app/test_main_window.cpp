@@ -401,6 +401,8 @@ class TestMainWindow : public QObject {
       shot = window->grab();
     }
     QVERIFY(shot.save(file));
+    // The same as BMP, which the Windows tests compare with the Win32 window.
+    QVERIFY(shot.save(QString(VELMORA_ARTIFACTS_DIR) + "/main-window.bmp"));
   }
 };
 
