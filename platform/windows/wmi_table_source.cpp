@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows/com_ptr.h"
 #include "platform/windows/text_encoding.h"
 #include "smbios/table_limits.h"
 
@@ -22,32 +23,6 @@ struct TComApartment {
   TComApartment() { (void)CoInitialize(nullptr); }
   ~TComApartment() { CoUninitialize(); }
 } g_apartment;
-
-// Holds one reference to a COM interface and releases it on every path.
-template <class T>
-class TComPtr {
- public:
-  TComPtr() = default;
-  explicit TComPtr(T* p) : p_(p) {}
-  ~TComPtr() { reset(); }
-  TComPtr(const TComPtr&) = delete;
-  TComPtr& operator=(const TComPtr&) = delete;
-  void reset(T* p = nullptr) {
-    if (p_) {
-      p_->Release();
-    }
-    p_ = p;
-  }
-  T* get() const { return p_; }
-  T** put() {
-    reset();
-    return &p_;
-  }
-  T* operator->() const { return p_; }
-
- private:
-  T* p_ = nullptr;
-};
 
 // A VARIANT cleared on every path.
 class TVariant {
@@ -170,7 +145,8 @@ std::vector<std::uint8_t> TableBytes(VARIANT& value, std::uint32_t size) {
   } else if (v->vt & VT_ARRAY) {
     array = v->parray;
   }
-  if (!array || SafeArrayGetDim(array) < 1) {
+  const UINT dimensions = array ? SafeArrayGetDim(array) : 0;
+  if (dimensions < 1) {
     return {};
   }
   LONG lower = 0;
@@ -179,22 +155,34 @@ std::vector<std::uint8_t> TableBytes(VARIANT& value, std::uint32_t size) {
   Check(SafeArrayGetUBound(array, 1, &upper));
   VARTYPE elementType = VT_EMPTY;
   Check(SafeArrayGetVartype(array, &elementType));
+  // Only bytes, or variants that each hold a number, make a table: a wider element read
+  // into a byte would write past it.
+  const bool variants = elementType == VT_VARIANT;
+  if (!variants && elementType != VT_UI1 && elementType != VT_I1) {
+    return {};
+  }
+  // Element i of the first dimension; any further dimension stays at its lower bound.
+  std::vector<LONG> index(dimensions, 0);
+  for (UINT d = 1; d < dimensions; ++d) {
+    Check(SafeArrayGetLBound(array, d + 1, &index[d]));
+  }
   // Never more than the array can fill, nor than a table file may hold.
   const LONG last = std::min<LONG>(
       upper, static_cast<LONG>(std::min<std::uint32_t>(size, kMaxTableFileBytes)) - 1);
   std::vector<std::uint8_t> bytes(last >= 0 ? static_cast<std::size_t>(last) + 1 : 0, 0);
   for (LONG i = std::max<LONG>(lower, 0); i <= last; ++i) {
-    TVariant element;
-    if (elementType == VT_VARIANT) {
-      Check(SafeArrayGetElement(array, &i, element.get()));
+    index[0] = i;
+    std::uint8_t byte = 0;
+    if (variants) {
+      TVariant element;
+      Check(SafeArrayGetElement(array, index.data(), element.get()));
+      TVariant number;
+      Check(VariantChangeType(number.get(), element.get(), 0, VT_I4));
+      byte = static_cast<std::uint8_t>((*number).lVal & 0xFF);
     } else {
-      // Plain elements (VT_UI1 in practice) are read into a variant of their type.
-      element.get()->vt = elementType;
-      Check(SafeArrayGetElement(array, &i, &element.get()->bVal));
+      Check(SafeArrayGetElement(array, index.data(), &byte));
     }
-    TVariant number;
-    Check(VariantChangeType(number.get(), element.get(), 0, VT_I4));
-    bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((*number).lVal & 0xFF);
+    bytes[static_cast<std::size_t>(i)] = byte;
   }
   return bytes;
 }

@@ -162,7 +162,9 @@ struct TFakeWmi {
   LONG upper = -2;  // -2: lower + table length - 1
   int objects = 1;  // objects in the set
   bool dataIsArray = true;
-  std::wstring connectFailure;  // description of a failing ConnectServer
+  VARTYPE elementType = VT_UI1;  // VT_UI1, VT_VARIANT or a wider number (VT_I4, VT_R8)
+  bool twoDimensions = false;    // a second dimension of two, 0xEE in its second column
+  std::wstring connectFailure;   // description of a failing ConnectServer
   std::vector<std::wstring> connectArgs, queryArgs;
   LONG queryFlags = 0;
 
@@ -185,14 +187,28 @@ struct TFakeWmi {
         return S_OK;
       }
       const LONG last = upper == -2 ? lower + static_cast<LONG>(table.size()) - 1 : upper;
-      SAFEARRAYBOUND bound{static_cast<ULONG>(last - lower + 1), lower};
-      SAFEARRAY* array = SafeArrayCreate(VT_UI1, 1, &bound);
+      SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(last - lower + 1), lower}, {2, 7}};
+      SAFEARRAY* array = SafeArrayCreate(elementType, twoDimensions ? 2 : 1, bounds);
       for (LONG i = lower; i <= last; ++i) {
         const std::size_t k = static_cast<std::size_t>(i - lower);
-        BYTE byte = k < table.size() ? table[k] : 0xEE;
-        SafeArrayPutElement(array, &i, &byte);
+        for (LONG column = 7; column < (twoDimensions ? 9 : 8); ++column) {
+          const BYTE byte = column == 7 && k < table.size() ? table[k] : 0xEE;
+          LONG index[2] = {i, column};
+          VARIANT element;
+          VariantInit(&element);
+          element.vt = VT_I4;
+          element.lVal = byte;
+          if (elementType == VT_UI1) {
+            SafeArrayPutElement(array, index, const_cast<BYTE*>(&byte));
+          } else if (elementType == VT_VARIANT) {
+            SafeArrayPutElement(array, index, &element);
+          } else {
+            VariantChangeType(&element, &element, 0, elementType);
+            SafeArrayPutElement(array, index, &element.lVal);
+          }
+        }
       }
-      r->vt = VT_ARRAY | VT_UI1;
+      r->vt = static_cast<VARTYPE>(VT_ARRAY | elementType);
       r->parray = array;
       return S_OK;
     });
@@ -299,6 +315,33 @@ TEST(WmiTableSource, NothingOutsideSizeIsKeptWhateverTheBounds) {
     wmi.upper = c.upper;
     const TSMBios reader(wmi.Source());
     EXPECT_EQ(reader.TableSize(), c.expectedLength) << c.size << " " << c.lower << " " << c.upper;
+    EXPECT_EQ(g_liveObjects, 0);
+  }
+}
+
+TEST(WmiTableSource, ReadsTheFirstDimensionOfByteOrVariantElementsOnly) {
+  struct Case {
+    const char* name;
+    VARTYPE elementType;
+    bool twoDimensions;
+    std::size_t expectedLength;
+  };
+  for (const Case& c :
+       {Case{"bytes", VT_UI1, false, kTable.size()},
+        Case{"variants", VT_VARIANT, false, kTable.size()},
+        Case{"two dimensions", VT_UI1, true, kTable.size()},
+        Case{"four-byte numbers", VT_I4, false, 0}, Case{"doubles", VT_R8, false, 0}}) {
+    TFakeWmi wmi;
+    wmi.table = kTable;
+    wmi.elementType = c.elementType;
+    wmi.twoDimensions = c.twoDimensions;
+    const TSMBios reader(wmi.Source());
+    ASSERT_EQ(reader.TableSize(), c.expectedLength) << c.name;
+    if (c.expectedLength > 0) {
+      EXPECT_EQ(std::vector<std::uint8_t>(reader.TableData().begin(), reader.TableData().end()),
+                kTable)
+          << c.name;
+    }
     EXPECT_EQ(g_liveObjects, 0);
   }
 }
