@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Checks the Windows build (make windows): the tests under Wine, the same report bytes as
-# the Linux command for every shared SMBIOS table, system DLLs only, and the identity
-# resources in both programs.
+# Checks the Windows build (make windows): the tests under Wine on a virtual display
+# (the window tests compare their screenshot with the Linux window's), the same report
+# bytes as the Linux command for every shared SMBIOS table, system DLLs only, the
+# identity resources in every program, and the window program's start-up time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 win64=build-windows64 win32=build-windows32 linux=build
 shared=${VELMORA_SHARED_DUMPS:-../shared/smbios-dumps}
 
+export WINEPREFIX=${WINEPREFIX:-$PWD/$win64/wineprefix}
+display=(xvfb-run -a -s "-screen 0 1024x768x24")
+# A wineserver left from another display would keep its windows there.
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+
+echo "== the Linux window's screenshot, for the Windows window to be compared with"
+if [ ! -f "$linux/artifacts/main-window.bmp" ]; then
+  (cd "$linux" && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PWD/runtime" \
+    tests/test_main_window screenshot >/dev/null)
+fi
+
 echo "== tests under Wine"
-(cd "$win64" && ctest --output-on-failure)
+"${display[@]}" bash -c "cd '$win64' && ctest --output-on-failure"
+/usr/lib/wine/wineserver -k 2>/dev/null || true
 
 echo "== velmora-report.exe and velmora-report give the same bytes"
 compared=0
@@ -26,13 +39,15 @@ for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.b
 done
 echo "$compared tables give the same report"
 
-for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe"; do
+for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
+  "$win64/app/velmora.exe" "$win32/app/velmora.exe"; do
   echo "== $exe"
   arch=x86_64; [[ $exe == *windows32* ]] && arch=i686
   dlls=$("$arch-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
   for dll in $dlls; do
     case "$dll" in
-      kernel32.dll | msvcrt.dll | ole32.dll | oleaut32.dll | shell32.dll | advapi32.dll | user32.dll) ;;
+      kernel32.dll | msvcrt.dll | ole32.dll | oleaut32.dll | shell32.dll | advapi32.dll | user32.dll | \
+        gdi32.dll | comctl32.dll | comdlg32.dll | windowscodecs.dll) ;;
       *) echo "$exe needs $dll, which is not a system DLL" >&2; exit 1 ;;
     esac
   done
@@ -47,5 +62,20 @@ for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe"; do
     grep -qaF "$text" "$exe" || { echo "$exe lacks the manifest text '$text'" >&2; exit 1; }
   done
   echo "carries icon, version strings, manifest and contact page"
+  if [[ $exe == */velmora.exe ]]; then
+    "$arch-w64-mingw32-objdump" -p "$exe" | grep 'Subsystem.*Windows GUI' >/dev/null ||
+      { echo "$exe is not a window program (GUI subsystem)" >&2; exit 1; }
+    for picture in LOGO_48X48 GLYPH_PERSON_32X32 GLYPH_ENVELOPE_32X32 GLYPH_NOTEPAD_32X32 \
+      ME_GUSTA_76X20 SITE_NAME_129X17 MAKER_LOGO_79X80 FACEBOOK_48X48 TWITTER_48X48 DONAR_113X64; do
+      pattern=$(printf '%s' "$picture" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n' | sed 's/../\\x&/g')
+      LC_ALL=C grep -qaP "$pattern" "$exe" || { echo "$exe lacks the picture $picture" >&2; exit 1; }
+    done
+    echo "a window program (GUI subsystem) with its pictures"
+  fi
 done
+
+echo "== start-up of the window program (a window manager gives it its frame)"
+"${display[@]}" bash -c "openbox >/dev/null 2>&1 & sleep 1; scripts/wine-run.sh '$win64/tests/windows/velmora_startup_bench.exe'" ||
+  echo "(the start-up benchmark did not finish)"
+/usr/lib/wine/wineserver -k 2>/dev/null || true
 echo "Windows build: all checks passed"

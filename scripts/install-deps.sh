@@ -10,7 +10,7 @@ declare -A groups=(
   [m32]="g++-multilib qemu-user"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev"
-  [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth"
+  [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox"
 )
 
 wanted=()

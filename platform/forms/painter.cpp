@@ -26,10 +26,20 @@ float ToLinear(std::uint8_t value) {
   return LinearTable()[value];
 }
 
+// Linear light back to 8-bit sRGB, through a table fine enough to stay within one level.
 std::uint8_t ToSrgb(float linear) {
+  constexpr int kSteps = 8192;
+  static const std::array<std::uint8_t, kSteps + 1> table = [] {
+    std::array<std::uint8_t, kSteps + 1> t{};
+    for (int i = 0; i <= kSteps; ++i) {
+      const double c = static_cast<double>(i) / kSteps;
+      const double s = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
+      t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::lround(s * 255.0));
+    }
+    return t;
+  }();
   const float c = std::clamp(linear, 0.0f, 1.0f);
-  const float s = c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
-  return static_cast<std::uint8_t>(std::lround(s * 255.0f));
+  return table[static_cast<std::size_t>(std::lround(c * kSteps))];
 }
 
 // A colour in linear light with its opacity (0 to 1).
