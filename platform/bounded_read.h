@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "smbios/table_source.h"
+#include "platform/file_reader.h"
 
 namespace velmora::platform {
 
 // The error of a file that cannot be read: what failed, the file, the reason.
 [[noreturn]] inline void FailOnFile(const std::string& what, const std::string& path,
                                     const std::string& why) {
-  throw ETableSourceError(what + " \"" + path + "\": " + why);
+  throw EFileError(what + " \"" + path + "\": " + why);
 }
 
 // Calls readChunk(into, room), which returns how many bytes it read (0 at the end, and

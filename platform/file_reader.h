@@ -4,13 +4,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace velmora::platform {
 
-// The Spanish reason for an errno value ("permiso denegado", "no existe", ...).
-std::string ErrorReason(int error);
+// A file that cannot be read: the message names what failed, the file and the reason.
+// Table sources turn it into their own error (ETableSourceError).
+class EFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 enum class TMissingFile { kThrow, kReturnNothing };
 
@@ -19,8 +24,8 @@ struct TFileContents {
   std::vector<std::uint8_t> Bytes;
 };
 
-// Reads the regular file at `path`, at most `maxBytes` bytes of it. Throws
-// velmora::ETableSourceError when the file cannot be opened or read, is a folder or
+// Reads the regular file at `path`, at most `maxBytes` bytes of it. Throws EFileError
+// when the file cannot be opened or read, is a folder or
 // anything but a regular file, or is larger than `maxBytes`. A file that does not
 // exist throws too, or with kReturnNothing gives Exists == false.
 TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes,

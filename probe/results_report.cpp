@@ -1,15 +1,8 @@
 #include "probe/results_report.h"
 
-#include "platform/os_bitness.h"
-#include "probe/long_mode.h"
 #include "probe/report_texts.h"
 
 namespace velmora {
-
-TReportProbes MachineProbes() {
-  return TReportProbes{DefaultTableSource(), [] { return HasLongMode(); },
-                       [] { return platform::OperatingSystemIs64Bit(); }};
-}
 
 void CollectData(TLineSink& memo, const TReportProbes& probes) {
   memo.Clear();

@@ -16,12 +16,9 @@ struct TReportProbes {
   std::function<bool()> operatingSystemIs64Bit;
 };
 
-// The running machine: its SMBIOS table, its processor, its operating system.
-TReportProbes MachineProbes();
-
 // Empties `memo` and writes the whole report into it, line by line. An error of the
 // table source leaves the lines written so far and passes on unchanged.
-void CollectData(TLineSink& memo, const TReportProbes& probes = MachineProbes());
+void CollectData(TLineSink& memo, const TReportProbes& probes);
 
 // The hardware section: heading, rule, one line per processor structure and one per
 // baseboard structure (or the "Desconocido" lines), each from its own reader.

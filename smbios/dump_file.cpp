@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/file_reader.h"
 #include "smbios/entry_point.h"
 #include "smbios/table_limits.h"
 
@@ -50,13 +49,6 @@ TRawSMBiosTable TableFromDumpBytes(std::span<const std::uint8_t> bytes,
   const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(ep.TableAddress);
   raw.Data.assign(first, first + static_cast<std::ptrdiff_t>(length));
   return raw;
-}
-
-TableSource DumpFileSource(std::string path) {
-  return [path = std::move(path)]() -> std::optional<TRawSMBiosTable> {
-    const platform::TFileContents file = platform::ReadSmallFile(path, kMaxTableFileBytes);
-    return TableFromDumpBytes(file.Bytes, path);
-  };
 }
 
 }  // namespace velmora

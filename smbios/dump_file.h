@@ -17,9 +17,4 @@ namespace velmora {
 TRawSMBiosTable TableFromDumpBytes(std::span<const std::uint8_t> bytes,
                                    const std::string& fileName);
 
-// A source that reads the dump file at `path` each time it is asked. Missing,
-// unreadable, a folder, not a regular file, larger than kMaxTableFileBytes, or any
-// fault of TableFromDumpBytes: ETableSourceError.
-TableSource DumpFileSource(std::string path);
-
 }  // namespace velmora

@@ -30,7 +30,4 @@ class ETableSourceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The running machine's own table, as the platform exposes it.
-TableSource DefaultTableSource();
-
 }  // namespace velmora

@@ -16,8 +16,6 @@ char PrintableByte(std::uint8_t byte) {
 
 }  // namespace
 
-TSMBios::TSMBios() : TSMBios(DefaultTableSource()) {}
-
 TSMBios::TSMBios(const TableSource& source) {
   ResetTable();
   LoadRawTable(source);

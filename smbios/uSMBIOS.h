@@ -50,8 +50,6 @@ class TSMBios {
  public:
   static constexpr std::uint8_t kEndOfTableType = 127;
 
-  // Reads the machine's own table (DefaultTableSource).
-  TSMBios();
   // Reads the table that `source` yields. An error of the source leaves the
   // constructor unchanged; no reader exists then.
   explicit TSMBios(const TableSource& source);

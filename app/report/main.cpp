@@ -1,5 +1,7 @@
 #include "app/report/report_command.h"
 
+#include "app/machine_probes.h"
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>

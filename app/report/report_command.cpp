@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/report_file.h"
-#include "smbios/dump_file.h"
+#include "platform/dump_file_source.h"
 
 namespace velmora {
 

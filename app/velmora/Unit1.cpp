@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/machine_probes.h"
 #include "app/report_file.h"
 #include "app/velmora/mi_about.h"
 #include "platform/file_stream.h"
@@ -12,6 +13,26 @@
 namespace velmora {
 
 using namespace forms;
+
+namespace {
+
+// The memo as the report's line sink: each line goes to the memo as it is formed.
+class TMemoLines final : public TLineSink {
+ public:
+  explicit TMemoLines(TStrings& lines) : lines_(lines) {}
+  void Clear() override { lines_.Clear(); }
+  void Add(const std::string& line) override { lines_.Add(line); }
+
+ private:
+  TStrings& lines_;
+};
+
+void CollectData(TMemo& memo) {
+  TMemoLines lines(memo.Lines());
+  CollectData(lines, Unit1::ReportProbes());
+}
+
+}  // namespace
 
 namespace Unit1 {
 TForm1* Form1 = nullptr;
@@ -57,7 +78,7 @@ void TForm1::FormCreate(TObject*) {
   // Without a home folder the scratch folder has no place: it stays empty and unused.
   Unit1::WorkDir = profile.empty() ? std::string() : profile + platform::kPathSeparator + "temp";
   Unit1::ScratchFolder.SetPath(Unit1::WorkDir);
-  CollectData(Memo1->Lines(), Unit1::ReportProbes());
+  CollectData(*Memo1);
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
@@ -65,7 +86,7 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
 }
 
 void TForm1::BCMaterialDesignButton1Click(TObject*) {
-  CollectData(Memo1->Lines(), Unit1::ReportProbes());
+  CollectData(*Memo1);
 }
 
 void TForm1::BitBtn3Click(TObject*) {

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "probe/line_sink.h"
-
 namespace velmora::forms {
 
 class TObject {
@@ -230,12 +228,12 @@ class TBCPanel final : public TWinControl {
   void AlignClient();
 };
 
-// The memo's lines: what the report writes into.
-class TStrings final : public TLineSink {
+// The memo's lines.
+class TStrings final {
  public:
   explicit TStrings(TNativeWidget* memo) : memo_(memo) {}
-  void Clear() override;
-  void Add(const std::string& line) override;
+  void Clear();
+  void Add(const std::string& line);
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/bounded_read.h"
-#include "smbios/table_source.h"
 
 namespace velmora::platform {
 
@@ -31,8 +30,7 @@ class TUniqueFd {
   int fd_;
 };
 
-}  // namespace
-
+// The Spanish reason for an errno value ("permiso denegado", "no existe", ...).
 std::string ErrorReason(int error) {
   switch (error) {
     case ENOENT:
@@ -63,6 +61,8 @@ std::string ErrorReason(int error) {
       return std::strerror(error);
   }
 }
+
+}  // namespace
 
 TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes, TMissingFile missing) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer.

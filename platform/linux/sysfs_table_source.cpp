@@ -15,12 +15,12 @@ std::optional<TRawSMBiosTable> ReadKernelTable(const TKernelPaths& paths) {
   try {
     table =
         ReadSmallFile(paths.TablesDir + "/DMI", kMaxTableFileBytes, TMissingFile::kReturnNothing);
-  } catch (const ETableSourceError&) {
+  } catch (const EFileError& error) {
     // Kept from this user (only root may read it): what everyone may read stands in.
     if (auto fallback = TableFromDmiAttributes(paths)) {
       return fallback;
     }
-    throw;
+    throw ETableSourceError(error.what());
   }
   if (!table.Exists) {
     return TableFromDmiAttributes(paths);
@@ -46,12 +46,8 @@ TableSource SysfsTableSource(TKernelPaths paths) {
   return [paths = std::move(paths)] { return ReadKernelTable(paths); };
 }
 
-}  // namespace velmora::platform
-
-namespace velmora {
-
-TableSource DefaultTableSource() {
-  return platform::SysfsTableSource();
+TableSource MachineTableSource() {
+  return SysfsTableSource();
 }
 
-}  // namespace velmora
+}  // namespace velmora::platform

@@ -7,7 +7,6 @@
 
 #include "platform/bounded_read.h"
 #include "platform/windows/text_encoding.h"
-#include "smbios/table_source.h"
 
 namespace velmora::platform {
 
@@ -51,10 +50,6 @@ std::string Win32Reason(DWORD error) {
 }
 
 }  // namespace
-
-std::string ErrorReason(int error) {
-  return std::strerror(error);
-}
 
 TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes, TMissingFile missing) {
   const std::wstring wide = Utf8ToWide(path);

@@ -251,12 +251,8 @@ TableSource WmiTableSource(std::function<IDispatch*()> createLocator) {
   return [createLocator = std::move(createLocator)] { return LoadFromWmi(createLocator); };
 }
 
-}  // namespace velmora::platform
-
-namespace velmora {
-
-TableSource DefaultTableSource() {
-  return platform::WmiTableSource();
+TableSource MachineTableSource() {
+  return WmiTableSource();
 }
 
-}  // namespace velmora
+}  // namespace velmora::platform

@@ -19,7 +19,7 @@
 #include "app/velmora/mi_about.h"
 #include "platform/qt/native_widget.h"
 #include "resources/addresses.h"
-#include "smbios/dump_file.h"
+#include "platform/dump_file_source.h"
 #include "support/temp_dir.h"
 
 using namespace velmora;

@@ -15,7 +15,7 @@
 #include "platform/user_folders.h"
 #include "resources/addresses.h"
 #include "resources/contact_page.h"
-#include "smbios/dump_file.h"
+#include "platform/dump_file_source.h"
 #include "support/temp_dir.h"
 
 using namespace velmora;

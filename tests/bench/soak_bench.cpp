@@ -8,7 +8,7 @@
 #include <string>
 
 #include "probe/results_report.h"
-#include "smbios/dump_file.h"
+#include "platform/dump_file_source.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "probe/results_report.h"
-#include "smbios/dump_file.h"
+#include "platform/dump_file_source.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "probe/results_report.h"
-#include "smbios/dump_file.h"
+#include "platform/dump_file_source.h"
 #include "smbios/uSMBIOS.h"
 
 namespace velmora {

@@ -8,6 +8,7 @@
 
 #include "platform/os_bitness.h"
 #include "platform/sysfs_table_source.h"
+#include "platform/dump_file_source.h"
 #include "smbios/dump_file.h"
 #include "smbios/entry_point.h"
 #include "smbios/uSMBIOS.h"

@@ -16,7 +16,7 @@
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
 #include "platform/win32/native_widget.h"
-#include "smbios/dump_file.h"
+#include "platform/dump_file_source.h"
 
 using namespace velmora;
 

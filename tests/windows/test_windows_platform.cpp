@@ -13,6 +13,7 @@
 
 #include "platform/file_reader.h"
 #include "platform/file_stream.h"
+#include "platform/machine_table_source.h"
 #include "platform/os_bitness.h"
 #include "platform/shell_open.h"
 #include "platform/user_folders.h"
@@ -362,7 +363,7 @@ bool RunningUnderWine() {
 
 TEST(WmiTableSource, RealWmiUnderWineFailsWithThePlatformsText) {
   if (!RunningUnderWine()) {
-    const TSMBios reader;  // real Windows: the firmware's table
+    const TSMBios reader(platform::MachineTableSource());  // real Windows: the firmware's table
     EXPECT_GT(reader.TableSize(), 0u);
     return;
   }
@@ -370,7 +371,7 @@ TEST(WmiTableSource, RealWmiUnderWineFailsWithThePlatformsText) {
   // reader.
   std::string message;
   try {
-    const TSMBios reader;
+    const TSMBios reader(platform::MachineTableSource());
     ADD_FAILURE() << "a reader was constructed from Wine's WMI";
   } catch (const ETableSourceError& error) {
     message = error.what();
