@@ -8,7 +8,6 @@ namespace {
 
 struct TResourceEntry {
   std::string name;
-  std::string type;
   std::string_view bytes;
 };
 
@@ -19,8 +18,9 @@ std::vector<TResourceEntry>& Entries() {
 
 }  // namespace
 
-void RegisterResource(const std::string& name, const std::string& type, std::string_view bytes) {
-  Entries().push_back({name, type, bytes});
+void RegisterResource(const std::string& name, const std::string& /*type*/,
+                      std::string_view bytes) {
+  Entries().push_back({name, bytes});
 }
 
 TResourceStream::TResourceStream(const std::string& name) {

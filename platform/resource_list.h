@@ -14,7 +14,8 @@ class EResNotFound : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Adds an entry; its bytes must live as long as the program (a constant).
+// Adds an entry; its bytes must live as long as the program (a constant). Entries are
+// found by name alone: the type only says what the bytes are.
 void RegisterResource(const std::string& name, const std::string& type, std::string_view bytes);
 
 // A read-only view of a registered resource's bytes, found by its name alone.

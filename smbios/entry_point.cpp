@@ -87,8 +87,9 @@ TEntryPoint DecodeEntryPoint(std::span<const std::uint8_t> bytes) {
     return ep;
   }
   if (StartsWith(bytes, kSmbios2Anchor)) {
-    RequireBytes(bytes, 0x1F);
-    // 1Fh is the defined length; SMBIOS 2.1 firmware is known to write 1Eh for it.
+    // 1Fh is the defined length; SMBIOS 2.1 firmware is known to write 1Eh for it, and
+    // a file may end right after such an entry point.
+    RequireBytes(bytes, 0x1E);
     const std::uint8_t length = bytes[0x05];
     if (length < 0x1E || length > 0x20) {
       throw EEntryPointError(LengthFault(length));
@@ -98,7 +99,16 @@ TEntryPoint DecodeEntryPoint(std::span<const std::uint8_t> bytes) {
     if (!StartsWith(bytes.subspan(0x10), kDmiAnchor)) {
       throw EEntryPointError("falta el ancla intermedia _DMI_");
     }
-    TEntryPoint ep = DecodeDmiPart(bytes.subspan(0x10));
+    TEntryPoint ep;
+    if (bytes.size() >= 0x10 + kLegacyDmiLength) {
+      ep = DecodeDmiPart(bytes.subspan(0x10));
+    } else {
+      // An entry point of length 1Eh as the kernel keeps it: 30 bytes, without the
+      // intermediate part's last byte (the BCD revision). The checksum above covered
+      // what there is.
+      ep.TableLength = Word(bytes, 0x16);
+      ep.TableAddress = Dword(bytes, 0x18);
+    }
     ep.kind = TEntryPoint::Kind::kSmbios2;
     ep.MajorVersion = bytes[0x06];
     ep.MinorVersion = bytes[0x07];

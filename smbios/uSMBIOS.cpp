@@ -1,5 +1,6 @@
 #include "smbios/uSMBIOS.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora {
@@ -20,6 +21,7 @@ TSMBios::TSMBios(const TableSource& source) {
   ResetTable();
   LoadRawTable(source);
   tableEntries_ = BuildTableIndex();
+  IndexByType();
   ParseStructures();
 }
 
@@ -31,6 +33,8 @@ TSMBios::~TSMBios() {
 void TSMBios::ResetTable() {
   ReleaseRecords();
   tableEntries_.clear();
+  offsetsByType_.clear();
+  typeStart_.fill(0);
   tableData_.clear();
   tableText_.clear();
 }
@@ -50,12 +54,12 @@ void TSMBios::LoadRawTable(const TableSource& source) {
   tableMajorVersion_ = raw->MajorVersion;
   tableMinorVersion_ = raw->MinorVersion;
   tableDmiRevision_ = raw->DmiRevision;
-  // A copy of exactly the table's size: nothing past it is ever addressable.
-  tableData_ = std::vector<std::uint8_t>(raw->Data.begin(), raw->Data.end());
-  tableText_.reserve(tableData_.size());
-  for (std::uint8_t byte : tableData_) {
-    tableText_.push_back(PrintableByte(byte));
-  }
+  // The source's bytes become the reader's, of exactly the table's size: nothing past
+  // it is ever addressable.
+  tableData_ = std::move(raw->Data);
+  tableData_.shrink_to_fit();
+  tableText_.resize(tableData_.size());
+  std::transform(tableData_.begin(), tableData_.end(), tableText_.begin(), PrintableByte);
 }
 
 // The table walk behind CountStructures and BuildTableIndex. It calls visit(header,
@@ -105,23 +109,43 @@ ArrSMBiosTableEntry TSMBios::BuildTableIndex() const {
   return entries;
 }
 
-std::int32_t TSMBios::CountStructuresOfType(std::uint8_t type) const {
-  std::int32_t count = 0;
+void TSMBios::IndexByType() {
+  // A counting sort of the index by type: table order is kept within each type.
+  typeStart_.fill(0);
   for (const TSMBiosTableEntry& entry : tableEntries_) {
-    if (entry.StructHeader.Type != kEndOfTableType && entry.StructHeader.Type == type) {
-      ++count;
+    if (entry.StructHeader.Type != kEndOfTableType) {
+      ++typeStart_[entry.StructHeader.Type + 1u];
     }
   }
-  return count;
+  for (std::size_t t = 1; t < typeStart_.size(); ++t) {
+    typeStart_[t] += typeStart_[t - 1];
+  }
+  offsetsByType_.assign(typeStart_.back(), 0);
+  std::array<std::uint32_t, 256> next{};
+  std::copy(typeStart_.begin(), typeStart_.end() - 1, next.begin());
+  for (const TSMBiosTableEntry& entry : tableEntries_) {
+    if (entry.StructHeader.Type != kEndOfTableType) {
+      offsetsByType_[next[entry.StructHeader.Type]++] = entry.TableOffset;
+    }
+  }
+}
+
+std::span<const std::int32_t> TSMBios::OffsetsOfType(std::uint8_t type) const {
+  if (offsetsByType_.empty()) {
+    return {};
+  }
+  return std::span<const std::int32_t>(offsetsByType_)
+      .subspan(typeStart_[type], typeStart_[type + 1u] - typeStart_[type]);
+}
+
+std::int32_t TSMBios::CountStructuresOfType(std::uint8_t type) const {
+  return static_cast<std::int32_t>(OffsetsOfType(type).size());
 }
 
 std::int32_t TSMBios::FindNextStructure(std::uint8_t type, std::int32_t after) const {
-  for (const TSMBiosTableEntry& entry : tableEntries_) {
-    if (entry.StructHeader.Type == type && entry.TableOffset > after) {
-      return entry.TableOffset;
-    }
-  }
-  return -1;
+  const std::span<const std::int32_t> offsets = OffsetsOfType(type);
+  const auto next = std::upper_bound(offsets.begin(), offsets.end(), after);
+  return next == offsets.end() ? -1 : *next;
 }
 
 std::span<const std::uint8_t> TSMBios::StructureAt(std::int32_t offset) const {
@@ -131,74 +155,91 @@ std::span<const std::uint8_t> TSMBios::StructureAt(std::int32_t offset) const {
   return std::span<const std::uint8_t>(tableData_).subspan(static_cast<std::size_t>(offset));
 }
 
+namespace {
+
+// The records of a list by handle, for links: sorted by handle, and among equal handles
+// in list order, so that the first one in the table wins.
 template <class T>
-const T* TSMBios::FindByHandle(const ArrInformation<T>& list, std::optional<std::uint16_t> handle) {
-  if (!handle || *handle == 0) {
-    return nullptr;  // 0 names no structure; a missing field names none either
-  }
-  for (const auto& record : list) {
-    if (record->Handle() == handle) {
-      return record.get();
+class THandleLookup {
+ public:
+  explicit THandleLookup(const ArrInformation<T>& list) {
+    byHandle_.reserve(list.size());
+    for (const auto& record : list) {
+      if (const auto handle = record->Handle()) {
+        byHandle_.emplace_back(*handle, record.get());
+      }
     }
+    std::stable_sort(byHandle_.begin(), byHandle_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
   }
-  return nullptr;
-}
+  // The record a link's handle names; 0 names none, and neither does a missing field.
+  const T* Find(std::optional<std::uint16_t> handle) const {
+    if (!handle || *handle == 0) {
+      return nullptr;
+    }
+    const auto found = std::lower_bound(byHandle_.begin(), byHandle_.end(), *handle,
+                                        [](const std::pair<std::uint16_t, const T*>& entry,
+                                           std::uint16_t h) { return entry.first < h; });
+    return found != byHandle_.end() && found->first == *handle ? found->second : nullptr;
+  }
 
-void TSMBios::LinkCaches(TProcessorInformation& processor) const {
-  processor.level1Cache_ = FindByHandle(cacheRecords_, processor.L1CacheHandle());
-  processor.level2Cache_ = FindByHandle(cacheRecords_, processor.L2CacheHandle());
-  processor.level3Cache_ = FindByHandle(cacheRecords_, processor.L3CacheHandle());
-}
+ private:
+  std::vector<std::pair<std::uint16_t, const T*>> byHandle_;
+};
 
-void TSMBios::LinkPhysicalArray(TMemoryDeviceInformation& device) const {
-  device.physicalArray_ =
-      FindByHandle(physicalMemoryArrayRecords_, device.PhysicalMemoryArrayHandle());
-}
+}  // namespace
 
 template <class T>
-void TSMBios::FillRecords(std::uint8_t type, ArrInformation<T>& list) {
-  list.reserve(static_cast<std::size_t>(CountStructuresOfType(type)));
-  for (std::int32_t p = FindNextStructure(type, -1); p >= 0; p = FindNextStructure(type, p)) {
-    auto record = std::make_unique<T>(StructureAt(p));
-    if constexpr (std::is_same_v<T, TProcessorInformation>) {
-      LinkCaches(*record);
-    } else if constexpr (std::is_same_v<T, TMemoryDeviceInformation>) {
-      LinkPhysicalArray(*record);
-    }
-    list.push_back(std::move(record));
+void TSMBios::FillRecords(ArrInformation<T>& list) {
+  const std::span<const std::int32_t> offsets = OffsetsOfType(T::kType);
+  list.reserve(offsets.size());
+  for (const std::int32_t offset : offsets) {
+    list.push_back(std::make_unique<T>(StructureAt(offset)));
   }
 }
 
 void TSMBios::ParseStructures() {
   ReleaseRecords();
-  biosRecord_ = std::make_unique<TBiosInformation>(StructureAt(FindNextStructure(0, -1)));
-  systemRecord_ = std::make_unique<TSystemInformation>(StructureAt(FindNextStructure(1, -1)));
+  biosRecord_ = std::make_unique<TBiosInformation>(
+      StructureAt(FindNextStructure(TBiosInformation::kType, -1)));
+  systemRecord_ = std::make_unique<TSystemInformation>(
+      StructureAt(FindNextStructure(TSystemInformation::kType, -1)));
 
-  // Caches (7) come before processors (4) and arrays (16) before memory devices (17),
-  // so every object a link can name exists when the link is made.
-  FillRecords(11, oemStringsRecords_);
-  FillRecords(2, boardRecords_);
-  FillRecords(3, enclosureRecords_);
-  FillRecords(7, cacheRecords_);
-  FillRecords(4, processorRecords_);
-  FillRecords(8, portConnectorRecords_);
-  FillRecords(9, systemSlotRecords_);
-  FillRecords(13, biosLanguageRecords_);
-  FillRecords(12, systemConfRecords_);
-  FillRecords(16, physicalMemoryArrayRecords_);
-  FillRecords(17, memoryDeviceRecords_);
-  FillRecords(6, memoryModuleRecords_);
-  FillRecords(14, groupAssociationsRecords_);
-  FillRecords(22, batteryRecords_);
-  FillRecords(19, memoryArrayMappedAddressRecords_);
-  FillRecords(20, memoryDeviceMappedAddressRecords_);
-  FillRecords(21, builtInPointingDeviceRecords_);
-  FillRecords(26, voltageProbeRecords_);
-  FillRecords(27, coolingDeviceRecords_);
-  FillRecords(28, temperatureProbeRecords_);
-  FillRecords(29, electricalCurrentProbeRecords_);
-  FillRecords(10, onBoardSystemRecords_);
-  FillRecords(5, memoryControllerRecords_);
+  // Caches come before processors and arrays before memory devices, so every object a
+  // link can name exists when the links are made.
+  FillRecords(oemStringsRecords_);
+  FillRecords(boardRecords_);
+  FillRecords(enclosureRecords_);
+  FillRecords(cacheRecords_);
+  FillRecords(processorRecords_);
+  const THandleLookup caches(cacheRecords_);
+  for (const auto& processor : processorRecords_) {
+    processor->level1Cache_ = caches.Find(processor->L1CacheHandle());
+    processor->level2Cache_ = caches.Find(processor->L2CacheHandle());
+    processor->level3Cache_ = caches.Find(processor->L3CacheHandle());
+  }
+  FillRecords(portConnectorRecords_);
+  FillRecords(systemSlotRecords_);
+  FillRecords(biosLanguageRecords_);
+  FillRecords(systemConfRecords_);
+  FillRecords(physicalMemoryArrayRecords_);
+  FillRecords(memoryDeviceRecords_);
+  const THandleLookup arrays(physicalMemoryArrayRecords_);
+  for (const auto& device : memoryDeviceRecords_) {
+    device->physicalArray_ = arrays.Find(device->PhysicalMemoryArrayHandle());
+  }
+  FillRecords(memoryModuleRecords_);
+  FillRecords(groupAssociationsRecords_);
+  FillRecords(batteryRecords_);
+  FillRecords(memoryArrayMappedAddressRecords_);
+  FillRecords(memoryDeviceMappedAddressRecords_);
+  FillRecords(builtInPointingDeviceRecords_);
+  FillRecords(voltageProbeRecords_);
+  FillRecords(coolingDeviceRecords_);
+  FillRecords(temperatureProbeRecords_);
+  FillRecords(electricalCurrentProbeRecords_);
+  FillRecords(onBoardSystemRecords_);
+  FillRecords(memoryControllerRecords_);
 }
 
 void TSMBios::ReleaseRecords() {

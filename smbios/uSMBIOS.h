@@ -4,6 +4,7 @@
 // only while the reader exists.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -132,12 +133,10 @@ class TSMBios {
   template <class Visit>
   void WalkTable(Visit&& visit) const;
   std::span<const std::uint8_t> StructureAt(std::int32_t offset) const;
+  void IndexByType();
+  std::span<const std::int32_t> OffsetsOfType(std::uint8_t type) const;
   template <class T>
-  void FillRecords(std::uint8_t type, ArrInformation<T>& list);
-  void LinkCaches(TProcessorInformation& processor) const;
-  void LinkPhysicalArray(TMemoryDeviceInformation& device) const;
-  template <class T>
-  static const T* FindByHandle(const ArrInformation<T>& list, std::optional<std::uint16_t> handle);
+  void FillRecords(ArrInformation<T>& list);
 
   std::uint8_t tableMajorVersion_ = 0;
   std::uint8_t tableMinorVersion_ = 0;
@@ -171,6 +170,12 @@ class TSMBios {
   ArrMemoryControllerInfo memoryControllerRecords_;
   ArrMemoryModuleInfo memoryModuleRecords_;
   ArrGroupAssociationsInfo groupAssociationsRecords_;
+
+  // What the walk recorded, for answers in time linear in the table's size: the
+  // structures' offsets grouped by type, in table order within each type, and where
+  // each type's group starts (the end-of-table type is not grouped).
+  std::vector<std::int32_t> offsetsByType_;
+  std::array<std::uint32_t, 257> typeStart_{};
 };
 
 }  // namespace velmora

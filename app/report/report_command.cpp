@@ -125,7 +125,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   }
 
   TStringListSink report;
-  std::string failure;
+  std::optional<std::string> failure;  // set on failure, whatever the message holds
   try {
     CollectData(report, probes);
   } catch (const std::exception& error) {
@@ -142,8 +142,8 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     std::fprintf(err, "%s: no se pudo escribir el informe\n", kProgram);
     return kExitTableError;
   }
-  if (!failure.empty()) {
-    std::fprintf(err, "%s: %s\n", kProgram, failure.c_str());
+  if (failure) {
+    std::fprintf(err, "%s: %s\n", kProgram, failure->c_str());
     return kExitTableError;
   }
   return kExitOk;

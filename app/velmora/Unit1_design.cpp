@@ -18,7 +18,6 @@ void TForm1::CreateDesign() {
   SetCaption("Velmora 1.0");
   SetClientSize(570, 437);
   SetBorder(TBorderStyle::bsSingle, /*minimize=*/true);
-  SetPosition(TPosition::poDesktopCenter);
   SetProgramIcon();
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };

@@ -12,7 +12,6 @@ void TForm_about::CreateDesign() {
   SetCaption("Information");
   SetClientSize(522, 216);
   SetBorder(TBorderStyle::bsDialog, /*minimize=*/false);
-  SetPosition(TPosition::poDesktopCenter);
 
   Image1 = new TImage(this, this);
   Image1->SetBounds(32, 24, 79, 80);

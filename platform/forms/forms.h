@@ -109,8 +109,7 @@ class TWinControl : public TControl {
 };
 
 enum class TBorderStyle { bsSingle, bsDialog };
-enum class TPosition { poDesktopCenter, poScreenCenter };
-enum class TCloseAction { caHide, caFree };
+enum class TCloseAction { caHide };
 
 class TForm : public TWinControl {
  public:
@@ -124,10 +123,10 @@ class TForm : public TWinControl {
   // A fixed frame; `minimize` adds the minimise box (bsSingle), the close box is always
   // there and the maximise box never.
   void SetBorder(TBorderStyle style, bool minimize);
-  void SetPosition(TPosition position);
   // The program's icon (the picture "logo-48x48"; on Windows the icon resource MAINICON).
   void SetProgramIcon();
 
+  // Shows the form centred on the desktop, whatever its designed place.
   void Show();
   bool Visible() const;
   // Shows the form modally: the other forms take no input until it closes. Returns the
@@ -151,7 +150,6 @@ class TForm : public TWinControl {
 
  private:
   int ShowModalNative();
-  TPosition position_ = TPosition::poDesktopCenter;
 };
 
 // A form of class T owned by `owner`, which frees it with itself; its design is built.

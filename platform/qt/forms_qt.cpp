@@ -268,9 +268,6 @@ void TForm::SetBorder(TBorderStyle style, bool minimize) {
   W(this)->setWindowFlags(flags);
 }
 
-void TForm::SetPosition(TPosition position) {
-  position_ = position;
-}
 void TForm::SetProgramIcon() {
   W(this)->setWindowIcon(QIcon(PicturePath("logo-48x48")));
 }
@@ -536,7 +533,6 @@ void TMemo::SetFormattingRect(const TRect& rect) {
 }
 
 // ---- Menus and dialogs --------------------------------------------------------------
-
 
 TPopupMenu::TPopupMenu(TComponent* owner)
     : TComponent(owner), native_(std::make_unique<TNativeWidget>(new QMenu)) {}

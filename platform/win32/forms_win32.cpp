@@ -673,9 +673,6 @@ void TForm::SetBorder(TBorderStyle style, bool minimize) {
   SetWindowLongW(hwnd, GWL_EXSTYLE, static_cast<LONG>(FormExStyle(style)));
   ApplyClientSize(*Native());
 }
-void TForm::SetPosition(TPosition position) {
-  position_ = position;
-}
 void TForm::SetProgramIcon() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {

@@ -7,9 +7,9 @@
 
 namespace velmora {
 
-class TBaseBoardInformation final : public TInformationRecord {
+class TBaseBoardInformation final : public TTypedRecord<2> {
  public:
-  using TInformationRecord::TInformationRecord;
+  using TTypedRecord::TTypedRecord;
 
   static constexpr std::size_t kManufacturerOffset = 0x04;
   static constexpr std::size_t kProductOffset = 0x05;

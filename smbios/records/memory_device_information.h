@@ -11,9 +11,9 @@ namespace velmora {
 
 class TSMBios;
 
-class TMemoryDeviceInformation final : public TInformationRecord {
+class TMemoryDeviceInformation final : public TTypedRecord<17> {
  public:
-  using TInformationRecord::TInformationRecord;
+  using TTypedRecord::TTypedRecord;
 
   static constexpr std::size_t kPhysicalArrayHandleOffset = 0x04;
 

@@ -1,5 +1,5 @@
 // SMBIOS information classes that the program only indexes and keeps: each is a view
-// of one structure, with the field reads of TInformationRecord.
+// of one structure of the type it names, with the field reads of TInformationRecord.
 #pragma once
 
 #include "smbios/records/information_record.h"
@@ -7,28 +7,28 @@
 namespace velmora {
 
 // clang-format off
-class TBiosInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };                       // type 0
-class TSystemInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };                     // type 1
-class TEnclosureInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };                  // type 3
-class TMemoryControllerInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };           // type 5
-class TMemoryModuleInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };               // type 6
-class TCacheInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };                      // type 7
-class TPortConnectorInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };              // type 8
-class TSystemSlotInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };                 // type 9
-class TOnBoardSystemInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };              // type 10
-class TOEMStringsInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };                 // type 11
-class TSystemConfInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };                 // type 12
-class TBIOSLanguageInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };               // type 13
-class TGroupAssociationsInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };          // type 14
-class TPhysicalMemoryArrayInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };        // type 16
-class TMemoryArrayMappedAddressInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };   // type 19
-class TMemoryDeviceMappedAddressInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };  // type 20
-class TBuiltInPointingDeviceInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };      // type 21
-class TBatteryInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };                    // type 22
-class TVoltageProbeInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };               // type 26
-class TCoolingDeviceInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };              // type 27
-class TTemperatureProbeInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };           // type 28
-class TElectricalCurrentProbeInformation final : public TInformationRecord { using TInformationRecord::TInformationRecord; };     // type 29
+class TBiosInformation final : public TTypedRecord<0> { using TTypedRecord::TTypedRecord; };
+class TSystemInformation final : public TTypedRecord<1> { using TTypedRecord::TTypedRecord; };
+class TEnclosureInformation final : public TTypedRecord<3> { using TTypedRecord::TTypedRecord; };
+class TMemoryControllerInformation final : public TTypedRecord<5> { using TTypedRecord::TTypedRecord; };
+class TMemoryModuleInformation final : public TTypedRecord<6> { using TTypedRecord::TTypedRecord; };
+class TCacheInformation final : public TTypedRecord<7> { using TTypedRecord::TTypedRecord; };
+class TPortConnectorInformation final : public TTypedRecord<8> { using TTypedRecord::TTypedRecord; };
+class TSystemSlotInformation final : public TTypedRecord<9> { using TTypedRecord::TTypedRecord; };
+class TOnBoardSystemInformation final : public TTypedRecord<10> { using TTypedRecord::TTypedRecord; };
+class TOEMStringsInformation final : public TTypedRecord<11> { using TTypedRecord::TTypedRecord; };
+class TSystemConfInformation final : public TTypedRecord<12> { using TTypedRecord::TTypedRecord; };
+class TBIOSLanguageInformation final : public TTypedRecord<13> { using TTypedRecord::TTypedRecord; };
+class TGroupAssociationsInformation final : public TTypedRecord<14> { using TTypedRecord::TTypedRecord; };
+class TPhysicalMemoryArrayInformation final : public TTypedRecord<16> { using TTypedRecord::TTypedRecord; };
+class TMemoryArrayMappedAddressInformation final : public TTypedRecord<19> { using TTypedRecord::TTypedRecord; };
+class TMemoryDeviceMappedAddressInformation final : public TTypedRecord<20> { using TTypedRecord::TTypedRecord; };
+class TBuiltInPointingDeviceInformation final : public TTypedRecord<21> { using TTypedRecord::TTypedRecord; };
+class TBatteryInformation final : public TTypedRecord<22> { using TTypedRecord::TTypedRecord; };
+class TVoltageProbeInformation final : public TTypedRecord<26> { using TTypedRecord::TTypedRecord; };
+class TCoolingDeviceInformation final : public TTypedRecord<27> { using TTypedRecord::TTypedRecord; };
+class TTemperatureProbeInformation final : public TTypedRecord<28> { using TTypedRecord::TTypedRecord; };
+class TElectricalCurrentProbeInformation final : public TTypedRecord<29> { using TTypedRecord::TTypedRecord; };
 // clang-format on
 
 }  // namespace velmora

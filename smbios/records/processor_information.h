@@ -12,9 +12,9 @@ namespace velmora {
 
 class TSMBios;
 
-class TProcessorInformation final : public TInformationRecord {
+class TProcessorInformation final : public TTypedRecord<4> {
  public:
-  using TInformationRecord::TInformationRecord;
+  using TTypedRecord::TTypedRecord;
 
   static constexpr std::size_t kVersionOffset = 0x10;
   static constexpr std::size_t kL1CacheHandleOffset = 0x1A;

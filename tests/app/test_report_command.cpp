@@ -74,6 +74,14 @@ TEST(ReportCommand, FailingTablePrintsThePartialReportThenTheError) {
   EXPECT_EQ(run.out, "\n  Informaci\xC3\xB3n\n" + std::string(61, '-') + "\n");
   EXPECT_EQ(run.err,
             "velmora-report: No se puede abrir el archivo \"" + missing + "\": no existe\n");
+
+  // An error without a message text fails all the same.
+  const TableSource silent = []() -> std::optional<TRawSMBiosTable> {
+    throw ETableSourceError("");
+  };
+  const TRun quiet = RunCommand({}, silent);
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.err, "velmora-report: \n");
 }
 
 TEST(ReportCommand, UsageErrorsExitWithTwoAndSayWhy) {

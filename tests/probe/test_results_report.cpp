@@ -142,11 +142,15 @@ TableSource FailingAfter(int good, int* asked) {
 
 TEST(ResultsReport, FailureOfTheFirstReaderLeavesHeadingAndRuleOnly) {
   int asked = 0;
+  int probed = 0;  // the results section's probes are not asked after a failure
   TStringListSink memo;
   memo.Add("old report line");
-  EXPECT_THROW(CollectData(memo, Probes(FailingAfter(0, &asked))), ETableSourceError);
+  const TReportProbes probes{FailingAfter(0, &asked), [&] { return ++probed, true; },
+                             [&] { return ++probed, true; }};
+  EXPECT_THROW(CollectData(memo, probes), ETableSourceError);
   EXPECT_EQ(memo.Lines(), (Lines{"", "  Informaci\xC3\xB3n", kRule}));
   EXPECT_EQ(asked, 1);
+  EXPECT_EQ(probed, 0);
 }
 
 TEST(ResultsReport, FailureOfTheSecondReaderKeepsTheProcessorLines) {

@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"First", kTwoStrings, 5, 1, "Ab"}, StringCase{"Second", kTwoStrings, 5, 2, "C"},
         StringCase{"Zero", kTwoStrings, 5, 0, ""}, StringCase{"PastLast", kTwoStrings, 5, 3, ""},
         StringCase{"FarPastLast", kTwoStrings, 5, 200, ""},
+        // The lookup stops at the end of the string set, not at the next structure's.
+        StringCase{"PastLastBeforeAnotherStructure",
+                   Bytes{2, 5, 0, 0, 1, 'A', 0, 0, 2, 5, 1, 0, 1, 'X', 0, 0}, 5, 3, ""},
         StringCase{"NoStrings", kNoStrings, 5, 1, ""},
         StringCase{"HighBytesUnchanged", Bytes{2, 4, 0, 0, 0x80, 0xC3, 0xFF, 0, 0}, 4, 1,
                    std::string("\x80\xC3\xFF")},
@@ -144,6 +147,13 @@ TEST(TableWalk, StopsAfterAStructureWhoseStringSetIsUnfinished) {
   EXPECT_EQ(TypesOf(reader), (std::vector<std::uint8_t>{0, 2}));
 }
 
+TEST(TableWalk, IndexesABareHeaderThatEndsTheTable) {
+  const Bytes table = TTableBuilder().Add(0, 0).Raw({4, 4, 0x34, 0x12}).bytes();
+  const TSMBios reader(SourceOf(table));
+  EXPECT_EQ(TypesOf(reader), (std::vector<std::uint8_t>{0, 4}));
+  EXPECT_EQ(reader.TableEntries()[1].StructHeader.Handle, 0x1234);
+}
+
 TEST(TableWalk, IgnoresATrailingPartialHeader) {
   const Bytes table = TTableBuilder().Add(0, 0).Raw({4, 20, 0}).bytes();
   const TSMBios reader(SourceOf(table));
@@ -204,17 +214,22 @@ TEST(ParseStructures, BiosAndSystemRecordsViewTheFirstOfTheirType) {
 }
 
 TEST(ParseStructures, EveryKnownTypeGetsOneObjectPerStructureAndOthersNone) {
+  // Type i of the list below gets i + 1 structures, so that a list filled from another
+  // type's structures shows.
   TTableBuilder builder;
   const std::vector<std::uint8_t> types = {2,  3,  4,  5,  6,  7,  8,  9,   10, 11, 12,
                                            13, 14, 16, 17, 19, 20, 21, 22,  26, 27, 28,
                                            29, 15, 18, 23, 24, 25, 30, 126, 200};
   std::uint16_t handle = 1;
-  for (std::uint8_t type : types) {
-    builder.Add(type, handle).Add(type, static_cast<std::uint16_t>(handle + 1));
-    handle = static_cast<std::uint16_t>(handle + 2);
+  std::size_t structures = 0;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    for (std::size_t k = 0; k <= i; ++k) {
+      builder.Add(types[i], handle++);
+      ++structures;
+    }
   }
   const TSMBios reader(SourceOf(builder.End().bytes()));
-  EXPECT_EQ(reader.TableEntries().size(), types.size() * 2 + 1);
+  EXPECT_EQ(reader.TableEntries().size(), structures + 1);
   const std::size_t sizes[] = {
       reader.BoardRecords().size(),
       reader.EnclosureRecords().size(),
@@ -241,7 +256,8 @@ TEST(ParseStructures, EveryKnownTypeGetsOneObjectPerStructureAndOthersNone) {
       reader.ElectricalCurrentProbeRecords().size(),
   };
   for (std::size_t i = 0; i < std::size(sizes); ++i) {
-    EXPECT_EQ(sizes[i], 2u) << "list of type " << int(types[i]);
+    EXPECT_EQ(sizes[i], i + 1) << "list of type " << int(types[i]);
+    EXPECT_EQ(reader.CountStructuresOfType(types[i]), static_cast<std::int32_t>(i + 1));
   }
   // Lists keep table order: the second structure is position 1.
   EXPECT_EQ(reader.ProcessorRecords()[1]->Handle(),
@@ -280,6 +296,19 @@ TEST(ParseStructures, OldShortProcessorStructuresGetNoLinks) {
   EXPECT_EQ(reader.ProcessorRecords()[0]->ProcessorVersionText(), "486");
   EXPECT_FALSE(reader.ProcessorRecords()[0]->L1CacheHandle().has_value());
   EXPECT_EQ(reader.ProcessorRecords()[0]->Level1Cache(), nullptr);
+}
+
+TEST(ParseStructures, AWordFieldReachingPastTheLengthIsAbsent) {
+  // Length 1Bh covers the L1 Cache Handle's first byte only; its second byte (and what
+  // follows) belongs to the string set.
+  Bytes area = Formatted(0x1B, {{0x10, 1}, {0x1A, 0x01}});
+  const Bytes table =
+      TTableBuilder().Add(7, 0x0701).AddFormatted(4, 0x0400, area, {"\x07"}).End().bytes();
+  const TSMBios reader(SourceOf(table));
+  ASSERT_EQ(reader.ProcessorRecords().size(), 1u);
+  EXPECT_FALSE(reader.ProcessorRecords()[0]->L1CacheHandle().has_value());
+  EXPECT_EQ(reader.ProcessorRecords()[0]->Level1Cache(), nullptr);
+  EXPECT_EQ(reader.ProcessorRecords()[0]->FieldByte(0x1A), 0x01);
 }
 
 TEST(ParseStructures, MemoryDeviceLinksItsPhysicalArray) {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <numeric>
 
+#include "platform/dump_file_source.h"
 #include "platform/os_bitness.h"
 #include "platform/sysfs_table_source.h"
-#include "platform/dump_file_source.h"
 #include "smbios/dump_file.h"
 #include "smbios/entry_point.h"
 #include "smbios/uSMBIOS.h"
@@ -101,6 +101,23 @@ TEST(EntryPoint, DecodesAllThreeKinds) {
   EXPECT_EQ(dmi.MinorVersion, 1);
   EXPECT_EQ(dmi.DmiRevision, 0x21);
   EXPECT_EQ(dmi.TableLength, 77u);
+}
+
+TEST(EntryPoint, AcceptsTheLength1EhOfSmbios21FirmwareEvenAsItsOnlyBytes) {
+  // As the kernel keeps such an entry point: its 30 bytes, the last of the intermediate
+  // part (the BCD revision) left out.
+  Bytes ep = Smbios2EntryPoint(0x1234, 0xABCD0020);
+  ep[0x05] = 0x1E;
+  ep.resize(0x1E);
+  FixChecksum(ep, 0, 0x1E, 0x04);
+  const TEntryPoint decoded = DecodeEntryPoint(ep);
+  EXPECT_EQ(decoded.kind, TEntryPoint::Kind::kSmbios2);
+  EXPECT_EQ(decoded.MajorVersion, 2);
+  EXPECT_EQ(decoded.MinorVersion, 8);
+  EXPECT_EQ(decoded.TableLength, 0x1234u);
+  EXPECT_EQ(decoded.TableAddress, 0xABCD0020u);
+  ep.resize(0x1D);
+  EXPECT_THROW(DecodeEntryPoint(ep), EEntryPointError);
 }
 
 TEST(EntryPoint, RejectsDamagedOnes) {
