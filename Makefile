@@ -6,7 +6,7 @@ SANITIZE_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench m32-check fuzz package windows windows-test clean
+.PHONY: all deps build run test test-sanitize bench bench-compare m32-check fuzz package windows windows-test clean
 
 all: build
 
@@ -48,6 +48,12 @@ bench:
 	$(BUILD)/tests/bench/velmora_bench
 	$(BUILD)/tests/bench/velmora_startup_bench
 	$(BUILD)/tests/bench/velmora_soak
+
+# velmora-report's instructions next to dmidecode's, and the window's start-up time.
+bench-compare:
+	@bash scripts/install-deps.sh run test bench
+	$(MAKE) build
+	bash scripts/bench-compare.sh $(BUILD)
 
 # The Debian package, in $(BUILD)/velmora_VERSION_ARCH.deb.
 package: build

@@ -20,13 +20,15 @@ namespace velmora::platform {
 
 // Calls readChunk(into, room), which returns how many bytes it read (0 at the end, and
 // throws on an error), until the end, and returns the bytes. More than `maxBytes` of
-// them: an error that names the file at `path`. The buffer grows as the data comes, so
-// a small file costs little.
+// them: an error that names the file at `path`. The buffer starts at the size the file
+// says it has (`expected`, 0 when unknown) and grows as the data comes, so a small file
+// costs little.
 template <class ReadChunk>
 std::vector<std::uint8_t> ReadAtMost(const std::string& path, std::size_t maxBytes,
-                                     ReadChunk&& readChunk) {
+                                     ReadChunk&& readChunk, std::size_t expected = 0) {
   const std::size_t limit = maxBytes + 1;  // one byte past the cap tells "too large"
-  std::vector<std::uint8_t> bytes(std::min<std::size_t>(limit, 64 * 1024));
+  std::vector<std::uint8_t> bytes(
+      std::min<std::size_t>(limit, expected > 0 ? expected + 1 : 64 * 1024));
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {

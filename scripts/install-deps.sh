@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, but only those that are missing. Runs
 # apt-get as root, or through sudo.
-#   install-deps.sh GROUP...   with GROUP: run test m32 fuzz package windows
+#   install-deps.sh GROUP...   with GROUP: run test m32 fuzz package bench windows
 set -euo pipefail
 
 declare -A groups=(
@@ -10,6 +10,7 @@ declare -A groups=(
   [m32]="g++-multilib qemu-user"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev"
+  [bench]="valgrind dmidecode bc"
   [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox"
 )
 

@@ -80,6 +80,8 @@ class TGradientAxis {
         dx_(width * g.Point2XPercent / 100 - x1_),
         dy_(height * g.Point2YPercent / 100 - y1_),
         length2_(dx_ * dx_ + dy_ * dy_) {}
+  // Whether the place on the gradient depends on the row alone.
+  bool Vertical() const { return length2_ <= 0 || dx_ == 0; }
   float At(int x, int y) const {
     if (length2_ <= 0) {
       return 1.0f;
@@ -100,6 +102,17 @@ TLinear Mix(const TLinear& a, const TLinear& b, float t) {
 // Coverage (0 to 1) of a pixel by a rounded rectangle, sampled 4 × 4 times.
 float RoundRectCoverage(int x, int y, double left, double top, double right, double bottom,
                         double radius) {
+  // Most pixels lie wholly inside or outside: only the edges and corners are sampled.
+  if (x + 1 <= left || x >= right || y + 1 <= top || y >= bottom) {
+    return 0.0f;
+  }
+  const bool insideAcross = x >= left && x + 1 <= right;
+  const bool insideDown = y >= top && y + 1 <= bottom;
+  if (insideAcross && insideDown &&
+      ((x >= left + radius && x + 1 <= right - radius) ||
+       (y >= top + radius && y + 1 <= bottom - radius))) {
+    return 1.0f;
+  }
   int inside = 0;
   for (int sy = 0; sy < 4; ++sy) {
     for (int sx = 0; sx < 4; ++sx) {
@@ -125,19 +138,27 @@ std::vector<float> Blurred(std::vector<float> values, int width, int height, int
     return values;
   }
   std::vector<float> tmp(values.size());
+  // A running sum along each line: the window [i - radius, i + radius], clipped.
   const auto pass = [&](const std::vector<float>& in, std::vector<float>& out, bool horizontal) {
     const int lines = horizontal ? height : width;
     const int length = horizontal ? width : height;
+    const auto at = [&](int line, int i) {
+      return static_cast<std::size_t>(horizontal ? line * width + i : i * width + line);
+    };
+    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
     for (int line = 0; line < lines; ++line) {
+      float sum = 0;
+      for (int k = 0; k < std::min(radius, length); ++k) {
+        sum += in[at(line, k)];
+      }
       for (int i = 0; i < length; ++i) {
-        float sum = 0;
-        for (int k = i - radius; k <= i + radius; ++k) {
-          if (k >= 0 && k < length) {
-            sum += in[static_cast<std::size_t>(horizontal ? line * width + k : k * width + line)];
-          }
+        if (i + radius < length) {
+          sum += in[at(line, i + radius)];
         }
-        out[static_cast<std::size_t>(horizontal ? line * width + i : i * width + line)] =
-            sum / static_cast<float>(2 * radius + 1);
+        if (i - radius - 1 >= 0) {
+          sum -= in[at(line, i - radius - 1)];
+        }
+        out[at(line, i)] = sum * scale;
       }
     }
   };
@@ -156,7 +177,8 @@ void Over(std::uint32_t& pixel, TColor colour, float alpha) {
   }
   const auto channel = [&](int shift, std::uint8_t source) {
     const float below = static_cast<float>((pixel >> shift) & 0xFF);
-    return static_cast<std::uint32_t>(std::lround(source * a + below * (1 - a))) << shift;
+    // Non-negative: adding a half rounds.
+    return static_cast<std::uint32_t>(source * a + below * (1 - a) + 0.5f) << shift;
   };
   pixel = channel(24, 255) | channel(16, colour.R) | channel(8, colour.G) | channel(0, colour.B);
 }
@@ -173,27 +195,53 @@ void PaintPanel(TPixelBuffer& buffer, const TPanelLook& look) {
   const TGradientAxis axis2(look.Gradient2, w, h);
   const TLinear start1 = Linear(look.Gradient1.StartColor), end1 = Linear(look.Gradient1.EndColor);
   const TLinear start2 = Linear(look.Gradient2.StartColor), end2 = Linear(look.Gradient2.EndColor);
+  const std::uint32_t below = Opaque(background);
+  // Neighbouring pixels mostly share their place on the gradient (a vertical gradient
+  // has one per row): a colour is worked out only when that place changes.
+  float lastT = -1;
+  std::uint32_t lastColour = 0;
   for (int y = 0; y < h; ++y) {
     const bool first = y + 0.5 < split;
+    const TGradientAxis& axis = first ? axis1 : axis2;
+    if (first != (y == 0 || y - 0.5 < split)) {
+      lastT = -1;  // the other gradient from this row on
+    }
+    const bool vertical = axis.Vertical();
     for (int x = 0; x < w; ++x) {
-      std::uint32_t& pixel = buffer.Pixels[static_cast<std::size_t>(y * w + x)];
-      if (first) {
-        pixel = BlendOver(pixel, Mix(start1, end1, axis1.At(x, y)));
-      } else {
-        // Replaces the pixel; an opacity below 255 lets the background show.
-        pixel = BlendOver(Opaque(background), Mix(start2, end2, axis2.At(x, y)));
+      const float t = axis.At(x, y);
+      if (t != lastT) {
+        // Gradient 1 is drawn over the background; gradient 2 replaces it, an opacity
+        // below 255 letting the background show.
+        lastColour = first ? BlendOver(below, Mix(start1, end1, t))
+                           : BlendOver(below, Mix(start2, end2, t));
+        lastT = t;
       }
+      if (vertical) {  // the whole row has this colour
+        const auto row = buffer.Pixels.begin() + static_cast<std::ptrdiff_t>(y * w);
+        std::fill(row, row + w, lastColour);
+        break;
+      }
+      buffer.Pixels[static_cast<std::size_t>(y * w + x)] = lastColour;
     }
   }
   if (look.BorderWidth > 0) {
     const TLinear band = Linear(look.BorderColor);
+    std::uint32_t lastBelow = 0;
+    std::uint32_t lastBlended = BlendOver(0, band);
+    const int b = look.BorderWidth;
     for (int y = 0; y < h; ++y) {
+      // The whole row in the top and bottom bands, else its two ends.
+      const bool wholeRow = y < b || y >= h - b;
       for (int x = 0; x < w; ++x) {
-        const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
-        if (edge < look.BorderWidth) {
-          std::uint32_t& pixel = buffer.Pixels[static_cast<std::size_t>(y * w + x)];
-          pixel = BlendOver(pixel, band);
+        if (!wholeRow && x == b && w - b > b) {
+          x = w - b;  // skip the inside
         }
+        std::uint32_t& pixel = buffer.Pixels[static_cast<std::size_t>(y * w + x)];
+        if (pixel != lastBelow) {
+          lastBelow = pixel;
+          lastBlended = BlendOver(pixel, band);
+        }
+        pixel = lastBlended;
       }
     }
   }

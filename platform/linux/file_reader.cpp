@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -96,7 +97,8 @@ TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes, TMiss
             FailOnFile("No se puede leer el archivo", path, ErrorReason(errno));
           }
         }
-      });
+      },
+      static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
   TFileContents contents;
   contents.Exists = true;
   contents.Bytes = std::move(bytes);

@@ -1,13 +1,15 @@
 // Benchmarks: prints figures, never fails.
 //   Report/LargestRealTable  the whole report (two readers) from the largest real table
 //                            (VMware, 29 KiB, 620 structures, 128 processors)
-//   Reader/Packed64KiB       one reader on a 64 KiB table packed with minimal structures
-//                            of one type: the index is a linear scan per query, so this
-//                            is the quadratic worst case of the parse
+//   Reader/Packed            one reader on a table of 64 KiB, 256 KiB and 1 MiB (the
+//                            largest the program reads) packed with minimal structures
+//                            of one type: its time grows with the table's size, no
+//                            faster (bytes_per_second stays flat)
 #include <benchmark/benchmark.h>
 
-#include "probe/results_report.h"
 #include "platform/dump_file_source.h"
+#include "probe/results_report.h"
+#include "smbios/table_limits.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
 
@@ -31,11 +33,12 @@ void BM_ReportFromLargestRealTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportFromLargestRealTable)->Unit(benchmark::kMicrosecond);
 
-void BM_ReaderOnPacked64KiBTable(benchmark::State& state) {
+void BM_ReaderOnPackedTable(benchmark::State& state) {
   // Minimal structures: a 4-byte header and two 0 bytes, 6 bytes each.
   const auto type = static_cast<std::uint8_t>(state.range(0));
+  const auto size = static_cast<std::size_t>(state.range(1));
   test::TTableBuilder builder;
-  for (std::uint16_t handle = 0; builder.bytes().size() + 6 <= 64 * 1024; ++handle) {
+  for (std::uint16_t handle = 0; builder.bytes().size() + 6 <= size; ++handle) {
     builder.Add(type, handle);
   }
   const TableSource source = test::SourceOf(builder.bytes());
@@ -46,9 +49,13 @@ void BM_ReaderOnPacked64KiBTable(benchmark::State& state) {
     benchmark::DoNotOptimize(reader.ProcessorRecords().data());
   }
   state.counters["structures"] = static_cast<double>(structures);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * builder.bytes().size()));
 }
-// Type 4 (every structure becomes an object: quadratic), type 200 (indexed only).
-BENCHMARK(BM_ReaderOnPacked64KiBTable)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond);
+// Type 4 (every structure becomes an object and is linked), type 200 (indexed only).
+BENCHMARK(BM_ReaderOnPackedTable)
+    ->ArgsProduct({{4, 200}, {64 * 1024, 256 * 1024, static_cast<std::int64_t>(kMaxTableFileBytes)}})
+    ->ArgNames({"type", "bytes"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora
