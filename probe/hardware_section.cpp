@@ -4,10 +4,7 @@
 
 namespace velmora {
 
-namespace {
-
-// A firmware string as one report line holds it: a CR or LF byte would split the line,
-// so each shows as "." (as dmidecode shows control characters); other bytes stay.
+// As dmidecode shows control characters.
 std::string OnOneLine(std::string text) {
   for (char& c : text) {
     if (c == '\r' || c == '\n') {
@@ -16,8 +13,6 @@ std::string OnOneLine(std::string text) {
   }
   return text;
 }
-
-}  // namespace
 
 void AppendHardwareLines(TLineSink& memo, const TableSource& source) {
   memo.Add(texts::kHardwareHeading);

@@ -1,5 +1,5 @@
-// The one seam between the long-mode probe and the processor: the ID-flag test of the
-// flags register and the CPUID instruction. Tests put a fake processor behind it.
+// The one seam between the probes and the processor: the ID-flag test of the flags
+// register, the CPUID instruction and XGETBV. Tests put a fake processor behind it.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,11 @@ class TProcessorAccess {
   // Executes CPUID for `leaf`; ECX is not set. Only called once the ID flag has been
   // seen to change.
   virtual TCpuidLeaf GetCpuidLeaf(std::uint32_t leaf) const = 0;
+  // Executes CPUID for `leaf` with ECX = `subleaf` (leaf 7 takes one).
+  virtual TCpuidLeaf GetCpuidSubleaf(std::uint32_t leaf, std::uint32_t subleaf) const = 0;
+  // XCR0, read with XGETBV (ECX = 0): which register states the operating system saves.
+  // Only called when CPUID reports OSXSAVE; the instruction does not exist otherwise.
+  virtual std::uint64_t ReadXcr0() const = 0;
 };
 
 // The processor this program runs on. On processor families without CPUID the ID flag

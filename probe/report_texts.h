@@ -24,4 +24,20 @@ inline constexpr const char* kSystem32 = "  Tu Linux es de        :  32bits";
 #endif
 inline constexpr const char* kFooter = "  Tarnwick\u00ae 2017 - Todos los derechos reservados.";
 
+// The requirements section (velmora-report --requisitos). The colons line up with the
+// results lines' (character 25).
+inline constexpr const char* kRequirementsHeading = "  Requisitos";
+inline constexpr const char* kLevelLine = "  Nivel x86-64          :  ";
+inline constexpr const char* kLevelNone = "ninguno (sin modo de 64 bits)";
+inline constexpr const char* kLevelName = "x86-64-v";  // followed by the level
+inline constexpr const char* kWindows64Line = "  Windows 10/11 64 bits :  ";
+inline constexpr const char* kWindows24H2Line = "  Windows 11 24H2       :  ";
+inline constexpr const char* kVirtualizationLine = "  Virtualizaci\u00f3n        :  ";
+inline constexpr const char* kHypervisorLine = "  Bajo un hipervisor    :  ";
+inline constexpr const char* kYes = "S\u00ed";
+inline constexpr const char* kNo = "No";
+inline constexpr const char* kMissing = "No (falta ";  // the features, ", " between, then ")"
+inline constexpr const char* kNxHint =
+    "  (NX puede estar desactivado en la configuraci\u00f3n del firmware: act\u00edvalo ah\u00ed)";
+
 }  // namespace velmora::texts

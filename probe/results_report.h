@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "probe/line_sink.h"
+#include "probe/readiness.h"
 #include "smbios/table_source.h"
 
 namespace velmora {
@@ -14,6 +16,8 @@ struct TReportProbes {
   TableSource tableSource;  // asked once by each of the report's two readers
   std::function<bool()> hasLongMode;
   std::function<bool()> operatingSystemIs64Bit;
+  // Only for the requirements section and the JSON report.
+  std::function<TReadiness()> assessProcessor = [] { return AssessProcessor(); };
 };
 
 // Empties `memo` and writes the whole report into it, line by line. An error of the
@@ -23,5 +27,13 @@ void CollectData(TLineSink& memo, const TReportProbes& probes);
 // The hardware section: heading, rule, one line per processor structure and one per
 // baseboard structure (or the "Desconocido" lines), each from its own reader.
 void AppendHardwareLines(TLineSink& memo, const TableSource& source);
+
+// The requirements section, after the report: heading, rule, the x86-64 level, the
+// Windows verdicts with what is missing, virtualization, rule.
+void AppendRequirementLines(TLineSink& memo, const TReadiness& readiness);
+
+// A firmware string as a report line holds it: each CR or LF byte shows as ".", so that
+// one line stays one line; other bytes stay.
+std::string OnOneLine(std::string text);
 
 }  // namespace velmora

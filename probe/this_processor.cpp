@@ -69,6 +69,26 @@ class TThisProcessor final : public TProcessorAccess {
 #endif
     return r;
   }
+
+  TCpuidLeaf GetCpuidSubleaf([[maybe_unused]] std::uint32_t leaf,
+                             [[maybe_unused]] std::uint32_t subleaf) const override {
+    TCpuidLeaf r;
+#if defined(__x86_64__) || defined(__i386__)
+    __cpuid_count(leaf, subleaf, r.eax, r.ebx, r.ecx, r.edx);
+#endif
+    return r;
+  }
+
+  std::uint64_t ReadXcr0() const override {
+#if defined(__x86_64__) || defined(__i386__)
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (std::uint64_t{high} << 32) | low;
+#else
+    return 0;
+#endif
+  }
 };
 
 }  // namespace

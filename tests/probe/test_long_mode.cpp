@@ -24,6 +24,10 @@ class TFakeProcessor final : public TProcessorAccess {
     const auto found = leaves_.find(leaf);
     return found == leaves_.end() ? TCpuidLeaf{} : found->second;
   }
+  TCpuidLeaf GetCpuidSubleaf(std::uint32_t leaf, std::uint32_t) const override {
+    return GetCpuidLeaf(leaf);
+  }
+  std::uint64_t ReadXcr0() const override { return 0; }
 
   mutable std::vector<std::uint32_t> queried;
 

@@ -179,3 +179,64 @@ TEST(ResultsReport, EachReportReadsTheTableTwiceAndAsksEachProbeOnce) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Characters, not bytes: "ó" and "í" are one each.
+std::size_t ColonColumn(const std::string& line) {
+  std::size_t column = 0;
+  for (const char c : line) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;
+    }
+    if (c == ':') {
+      return column;
+    }
+  }
+  return 0;
+}
+
+TEST(RequirementsSection, SaysEachVerdictAlignedWithTheResults) {
+  struct Case {
+    const char* name;
+    TReadiness readiness;
+    Lines values;  // what follows the colons
+  };
+  TReadiness modern;
+  modern.longMode = true;
+  modern.x86_64Level = 3;
+  modern.windows64Bit.met = modern.windows11_24H2.met = true;
+  modern.amdv = true;
+  modern.hypervisor = true;
+  TReadiness old;
+  old.windows64Bit = {false, {"LM", "NX", "CMPXCHG16B", "LAHF/SAHF"}};
+  old.windows11_24H2 = {false, {"LM", "NX", "CMPXCHG16B", "LAHF/SAHF", "POPCNT", "SSE4.2"}};
+  const Case cases[] = {
+      {"Modern", modern, {"x86-64-v3", "S\xC3\xAD", "S\xC3\xAD", "S\xC3\xAD (AMD-V)", "S\xC3\xAD"}},
+      // Without long mode a missing NX is no firmware setting: no hint.
+      {"NoLongMode",
+       old,
+       {"ninguno (sin modo de 64 bits)", "No (falta LM, NX, CMPXCHG16B, LAHF/SAHF)",
+        "No (falta LM, NX, CMPXCHG16B, LAHF/SAHF, POPCNT, SSE4.2)", "No", "No"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStringListSink memo;
+    AppendRequirementLines(memo, c.readiness);
+    const Lines& lines = memo.Lines();
+    ASSERT_EQ(lines.size(), 4 + c.values.size());
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "  Requisitos");
+    EXPECT_EQ(lines[2], kRule);
+    EXPECT_EQ(lines.back(), kRule);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      const std::string& line = lines[3 + i];
+      EXPECT_EQ(ColonColumn(line), 25u) << line;
+      EXPECT_EQ(line.substr(line.find(':') + 3), c.values[i]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,83 @@
+// The real velmora-report on QEMU's models of named processors (qemu-x86_64 -cpu MODEL,
+// Debian's qemu-user): its x86-64 level agrees with what glibc's ld.so says under the
+// same model, and its Windows verdicts with the model's features as QEMU defines them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Standard output of a command run through the shell; the words are ours, not a user's.
+std::string Output(const std::string& command) {
+  std::string text;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+      text.append(buffer, got);
+    }
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+int LdSoLevel(const std::string& model) {
+  const std::string help =
+      Output("qemu-x86_64 -cpu " + model + " /lib64/ld-linux-x86-64.so.2 --help 2>/dev/null");
+  int level = 1;
+  for (int n = 2; n <= 4; ++n) {
+    if (help.find("x86-64-v" + std::to_string(n) + " (supported") != std::string::npos) {
+      level = n;
+    }
+  }
+  return level;
+}
+
+struct ModelCase {
+  const char* model;
+  std::vector<std::string> windowsMissing;  // from QEMU's definition of the model
+  std::vector<std::string> windows24H2Missing;
+};
+
+TEST(EmulatedProcessors, LevelAgreesWithLdSoAndVerdictsWithTheModel) {
+  if (Output("command -v qemu-x86_64").empty()) {
+    GTEST_SKIP() << "qemu-x86_64 (qemu-user) is not installed";
+  }
+  const ModelCase models[] = {
+      {"qemu64", {}, {"POPCNT", "SSE4.2"}},
+      {"kvm64", {"LAHF/SAHF"}, {"LAHF/SAHF", "POPCNT", "SSE4.2"}},
+      {"Conroe", {"CMPXCHG16B"}, {"CMPXCHG16B", "POPCNT", "SSE4.2"}},
+      {"core2duo", {}, {"POPCNT", "SSE4.2"}},
+      {"Opteron_G1", {"CMPXCHG16B", "LAHF/SAHF"}, {"CMPXCHG16B", "LAHF/SAHF", "POPCNT", "SSE4.2"}},
+      {"Opteron_G3", {}, {"SSE4.2"}},
+      {"Nehalem", {}, {}},
+      {"SandyBridge", {}, {}},
+      {"Haswell", {}, {}},
+      {"EPYC", {}, {}},
+  };
+  int levelsSeen[5] = {};
+  for (const ModelCase& m : models) {
+    SCOPED_TRACE(m.model);
+    const std::string out = Output(std::string("qemu-x86_64 -cpu ") + m.model + " " +
+                                   VELMORA_REPORT + " --json --from-dump " + VELMORA_FIXTURES_DIR +
+                                   "/dumpbin/Asus-UX305LA.bin 2>/dev/null");
+    ASSERT_FALSE(out.empty());
+    const nlohmann::json json = nlohmann::json::parse(out);
+    const int level = json["x86_64_level"].get<int>();
+    EXPECT_EQ(level, LdSoLevel(m.model));
+    ++levelsSeen[level];
+    EXPECT_EQ(json["long_mode"], true);
+    EXPECT_EQ(json["requirements"]["windows_64bit"]["missing"], nlohmann::json(m.windowsMissing));
+    EXPECT_EQ(json["requirements"]["windows_11_24h2"]["missing"],
+              nlohmann::json(m.windows24H2Missing));
+  }
+  // The models span the levels that QEMU's emulator has (it has no AVX-512).
+  EXPECT_GT(levelsSeen[1], 0);
+  EXPECT_GT(levelsSeen[2], 0);
+  EXPECT_GT(levelsSeen[3], 0);
+}
+
+}  // namespace
