@@ -14,7 +14,9 @@ TableSource DumpFileSource(std::string path) {
     } catch (const platform::EFileError& error) {
       throw ETableSourceError(error.what());
     }
-    return TableFromDumpBytes(file.Bytes, path);
+    TRawSMBiosTable raw = TableFromDumpBytes(file.Bytes, path);
+    raw.Origin = "dump";
+    return raw;
   };
 }
 

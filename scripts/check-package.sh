@@ -15,9 +15,11 @@ for file in /usr/bin/velmora /usr/share/applications/example.tarnwick.Velmora.de
   /usr/share/metainfo/example.tarnwick.Velmora.metainfo.xml \
   /usr/share/icons/hicolor/48x48/apps/example.tarnwick.Velmora.png \
   /usr/share/icons/hicolor/scalable/apps/example.tarnwick.Velmora.svg \
-  /usr/share/man/man1/velmora-report.1; do
+  /usr/share/man/man1/velmora-report.1 /usr/share/velmora/velmora.fact; do
   [ -e "$file" ] || { echo "missing after install: $file" >&2; exit 1; }
 done
+# The Ansible facts script prints the JSON report and ends well.
+/usr/share/velmora/velmora.fact | grep -q '"x86_64_level"'
 # The menu entry's command starts the window and keeps it open (offscreen here).
 command=$(sed -n 's/^Exec=//p' /usr/share/applications/example.tarnwick.Velmora.desktop)
 status=0

@@ -39,6 +39,21 @@ for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.b
 done
 echo "$compared tables give the same report"
 
+echo "== --requisitos and --json give the Linux command's bytes too"
+for dump in tests/fixtures/dumpbin/*.bin; do
+  full=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
+  for option in --requisitos --json; do
+    expected=$("$linux/app/velmora-report" --from-dump "$full" "$option" | grep -v '^  Tu Linux es de ' | od -An -tx1)
+    actual=$(scripts/wine-run.sh "$win64/app/velmora-report.exe" --from-dump "Z:$full" "$option" |
+      grep -v '^  Tu Windows es de ' | od -An -tx1)
+    if [ "$expected" != "$actual" ]; then
+      echo "different $option output for $dump" >&2
+      exit 1
+    fi
+  done
+done
+echo "the same requirements and JSON for every fixture"
+
 for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
   "$win64/app/velmora.exe" "$win32/app/velmora.exe"; do
   echo "== $exe"

@@ -18,6 +18,10 @@ struct TRawSMBiosTable {
   std::uint8_t MinorVersion = 0;
   std::uint8_t DmiRevision = 0;
   std::vector<std::uint8_t> Data;
+  // Where the table came from, for reports: "kernel" (the kernel's copy of the
+  // firmware's table), "kernel-attributes" (made from what the kernel lets everyone
+  // read), "dump" (a file), "wmi" (Windows Management Instrumentation); empty in tests.
+  std::string Origin = {};
 };
 
 // A source yields nothing (std::nullopt) when the machine exposes no table, which is

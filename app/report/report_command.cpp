@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/report/json_report.h"
 #include "app/report_file.h"
 #include "platform/dump_file_source.h"
 
@@ -24,6 +25,11 @@ constexpr const char* kHelp =
     "  --output ARCHIVO     guarda el informe en ARCHIVO en vez de mostrarlo, como lo\n"
     "                       guarda la ventana: UTF-8, cada línea terminada en CR LF;\n"
     "                       un archivo que ya existe se reemplaza\n"
+    "  --requisitos         añade al informe la sección «Requisitos»: el nivel x86-64\n"
+    "                       del procesador, si cumple lo que piden Windows 10/11 de 64\n"
+    "                       bits y Windows 11 24H2 (y qué le falta), la virtualización\n"
+    "  --json               en vez del informe, un documento JSON con todo lo que sabe\n"
+    "                       (para inventarios de muchos equipos; ver el manual)\n"
     "  -h, --help           muestra esta ayuda y termina\n"
     "  -V, --version        muestra la versión y termina\n"
     "\n"
@@ -33,6 +39,8 @@ constexpr const char* kHelp =
 struct TOptions {
   bool help = false;
   bool version = false;
+  bool requirements = false;
+  bool json = false;
   std::optional<std::string> dumpFile;
   std::optional<std::string> outputFile;
 };
@@ -62,6 +70,10 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
       options.help = true;
     } else if (arg == "-V" || arg == "--version") {
       options.version = true;
+    } else if (arg == "--requisitos") {
+      options.requirements = true;
+    } else if (arg == "--json") {
+      options.json = true;
     } else if (const char* name = OptionWithValue(arg)) {
       std::string value;
       if (arg == name) {
@@ -86,6 +98,9 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     } else {
       throw EUsage("argumento de más: «" + arg + "»");
     }
+  }
+  if (options.json && (options.requirements || options.outputFile)) {
+    throw EUsage("--json no se combina con --requisitos ni con --output");
   }
   return options;
 }
@@ -124,12 +139,24 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     probes.tableSource = DumpFileSource(*options.dumpFile);
   }
 
+  if (options.json) {
+    const TJsonReport json = MakeJsonReport(probes);
+    if (std::fputs(json.text.c_str(), out) == EOF || std::fflush(out) != 0) {
+      std::fprintf(err, "%s: no se pudo escribir el informe\n", kProgram);
+      return kExitTableError;
+    }
+    return json.tableRead ? kExitOk : kExitTableError;
+  }
+
   TStringListSink report;
   std::optional<std::string> failure;  // set on failure, whatever the message holds
   try {
     CollectData(report, probes);
   } catch (const std::exception& error) {
     failure = error.what();  // the partial report is printed first, then the error
+  }
+  if (options.requirements) {
+    AppendRequirementLines(report, probes.assessProcessor());
   }
   if (options.outputFile) {
     try {

@@ -134,6 +134,7 @@ std::optional<TRawSMBiosTable> TableFromDmiAttributes(const TKernelPaths& paths)
     return std::nullopt;
   }
   TRawSMBiosTable raw;
+  raw.Origin = "kernel-attributes";
   std::vector<std::uint8_t>& table = raw.Data;
 
   // Baseboard (type 2), SMBIOS 2.0 layout: Manufacturer 04h, Product 05h, Version 06h,

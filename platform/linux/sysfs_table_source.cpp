@@ -27,6 +27,7 @@ std::optional<TRawSMBiosTable> ReadKernelTable(const TKernelPaths& paths) {
   }
   TRawSMBiosTable raw;
   raw.Data = std::move(table.Bytes);
+  raw.Origin = "kernel";
   try {
     const TFileContents ep =
         ReadSmallFile(paths.TablesDir + "/smbios_entry_point", kMaxEntryPointBytes);

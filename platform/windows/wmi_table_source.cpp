@@ -233,6 +233,7 @@ std::optional<TRawSMBiosTable> LoadFromWmi(const std::function<IDispatch*()>& cr
   TVariant data;
   Invoke(object, L"SMBiosData", kGet, {}, data.get());
   raw.Data = TableBytes(*data.get(), size);
+  raw.Origin = "wmi";
   return raw;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "app/report/report_command.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
@@ -29,10 +31,23 @@ std::string Contents(std::FILE* file) {
   return text;
 }
 
+// A processor that has long mode and 64-bit Windows' features but not those of
+// Windows 11 24H2, with NX hidden and VT-x.
+TReadiness FixedReadiness() {
+  TReadiness r;
+  r.longMode = true;
+  r.x86_64Level = 1;
+  r.windows64Bit = {false, {"NX"}};
+  r.windows11_24H2 = {false, {"NX", "POPCNT", "SSE4.2"}};
+  r.vtx = true;
+  return r;
+}
+
 TRun RunCommand(const std::vector<std::string>& args, TableSource machine = test::NoTable()) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const TReportProbes probes{std::move(machine), [] { return true; }, [] { return false; }};
+  const TReportProbes probes{std::move(machine), [] { return true; }, [] { return false; },
+                             FixedReadiness};
   const int status = RunReportCommand(args, probes, out, err);
   return {status, Contents(out), Contents(err)};
 }
@@ -98,6 +113,8 @@ TEST(ReportCommand, UsageErrorsExitWithTwoAndSayWhy) {
       {{"--verbose"}, "opción desconocida: «--verbose»"},
       {{"--outputx"}, "opción desconocida: «--outputx»"},
       {{"extra"}, "argumento de más: «extra»"},
+      {{"--json", "--output", "x.txt"}, "--json no se combina con --requisitos ni con --output"},
+      {{"--requisitos", "--json"}, "--json no se combina con --requisitos ni con --output"},
   };
   for (const Case& c : cases) {
     const TRun run = RunCommand(c.args);
@@ -125,6 +142,77 @@ TEST(ReportCommand, OutputWritesTheSameFileAsTheWindow) {
   const TRun blocked = RunCommand({"--output", dir / "carpeta"});
   EXPECT_EQ(blocked.status, 1);
   EXPECT_EQ(blocked.err, "velmora-report: Unable to create file \"" + dir / "carpeta" + "\"\n");
+}
+
+TEST(ReportCommand, RequisitosAppendsTheSectionInTheReportsStyle) {
+  const TRun run = RunCommand({"--from-dump", kFixture, "--requisitos"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string section =
+      "  Tarnwick\xC2\xAE 2017 - Todos los derechos reservados.\n"
+      "\n"
+      "  Requisitos\n" +
+      std::string(61, '-') +
+      "\n"
+      "  Nivel x86-64          :  x86-64-v1\n"
+      "  Windows 10/11 64 bits :  No (falta NX)\n"
+      "  Windows 11 24H2       :  No (falta NX, POPCNT, SSE4.2)\n"
+      "  (NX puede estar desactivado en la configuraci\xC3\xB3n del firmware: "
+      "act\xC3\xADvalo ah\xC3\xAD)\n"
+      "  Virtualizaci\xC3\xB3n        :  S\xC3\xAD (VT-x)\n"
+      "  Bajo un hipervisor    :  No\n" +
+      std::string(61, '-') + "\n";
+  ASSERT_GE(run.out.size(), section.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - section.size()), section);
+}
+
+TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
+  // Firmware strings that are not UTF-8 (a lone FFh, a cut sequence): the JSON stays
+  // valid, with U+FFFD in their place.
+  test::TTempDir dir;
+  const std::string dump = dir.Write("tabla.bin", test::TTableBuilder()
+                                                      .Processor(4, 1, {"Xeon\xFF"})
+                                                      .Board(2, 1, 2, {"Ac\xC3me", "Placa\r\n1"})
+                                                      .End()
+                                                      .bytes());
+  const TRun run = RunCommand({"--from-dump", dump, "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["version"], "1.0");
+  EXPECT_EQ(json["source"], "dump");
+  EXPECT_TRUE(json["smbios_version"].is_null());  // a raw table has no entry point
+  EXPECT_EQ(json["processors"], nlohmann::json::array({"Xeon\xEF\xBF\xBD"}));
+  EXPECT_EQ(json["baseboards"][0]["manufacturer"], "Ac\xEF\xBF\xBDme");
+  EXPECT_EQ(json["baseboards"][0]["product"], "Placa..1");  // as the report shows it
+  EXPECT_EQ(json["long_mode"], true);
+  EXPECT_EQ(json["os_64bit"], false);
+  EXPECT_EQ(json["x86_64_level"], 1);
+  EXPECT_EQ(json["requirements"]["windows_64bit"]["met"], false);
+  EXPECT_EQ(json["requirements"]["windows_64bit"]["missing"], nlohmann::json::array({"NX"}));
+  EXPECT_EQ(json["requirements"]["windows_11_24h2"]["missing"],
+            nlohmann::json::array({"NX", "POPCNT", "SSE4.2"}));
+  EXPECT_EQ(json["virtualization"]["hardware"], true);
+  EXPECT_EQ(json["virtualization"]["hypervisor"], false);
+  EXPECT_TRUE(json["error"].is_null());
+
+  // A dump with an entry point gives its version.
+  const nlohmann::json real =
+      nlohmann::json::parse(RunCommand({"--from-dump", kFixture, "--json"}).out);
+  EXPECT_EQ(real["smbios_version"], "2.8");
+
+  // No table on this machine: "none", and no error.
+  const nlohmann::json none = nlohmann::json::parse(RunCommand({"--json"}).out);
+  EXPECT_EQ(none["source"], "none");
+  EXPECT_EQ(none["processors"], nlohmann::json::array());
+}
+
+TEST(ReportCommand, JsonOfAnUnreadableTableCarriesTheErrorAndFails) {
+  test::TTempDir dir;
+  const TRun run = RunCommand({"--from-dump", dir / "nada.bin", "--json"});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["error"], "No se puede abrir el archivo \"" + dir / "nada.bin" + "\": no existe");
+  EXPECT_EQ(json["source"], "none");
+  EXPECT_EQ(json["x86_64_level"], 1);  // what the processor says is there all the same
 }
 
 TEST(ReportCommand, HelpAndVersion) {

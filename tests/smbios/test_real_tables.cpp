@@ -10,8 +10,11 @@
 #include <map>
 #include <sstream>
 
-#include "probe/results_report.h"
+#include <nlohmann/json.hpp>
+
+#include "app/report/json_report.h"
 #include "platform/dump_file_source.h"
+#include "probe/results_report.h"
 #include "smbios/uSMBIOS.h"
 
 namespace velmora {
@@ -101,6 +104,32 @@ Lines RecordLines(const TableSource& source) {
   return Lines(memo.Lines().begin() + 3, memo.Lines().end() - 9);
 }
 
+// The hardware section as the JSON report gives it: it parses, and its strings are the
+// report's.
+Lines JsonLines(const TableSource& source) {
+  const TJsonReport report =
+      MakeJsonReport(TReportProbes{source, [] { return true; }, [] { return true; }});
+  EXPECT_TRUE(report.tableRead);
+  const nlohmann::json json = nlohmann::json::parse(report.text);
+  EXPECT_EQ(json["source"], "dump");
+  Lines lines;
+  for (const auto& cpu : json["processors"]) {
+    lines.push_back("  Procesador  \xC2\xBB " + cpu.get<std::string>());
+  }
+  if (lines.empty()) {
+    lines.push_back("  Procesador  \xC2\xBB Desconocido");
+  }
+  const std::size_t cpus = lines.size();
+  for (const auto& board : json["baseboards"]) {
+    lines.push_back("  Placa Madre \xC2\xBB " + board["manufacturer"].get<std::string>() + " " +
+                    board["product"].get<std::string>());
+  }
+  if (lines.size() == cpus) {
+    lines.push_back("  Placa Madre \xC2\xBB Desconocido");
+  }
+  return lines;
+}
+
 // Checks every table of a folder laid out like the fixtures; returns how many.
 int CheckFolder(const fs::path& dir) {
   int checked = 0;
@@ -112,6 +141,7 @@ int CheckFolder(const fs::path& dir) {
       }
       SCOPED_TRACE(file.string());
       EXPECT_NO_THROW(EXPECT_EQ(RecordLines(DumpFileSource(file.string())), expected.section));
+      EXPECT_EQ(JsonLines(DumpFileSource(file.string())), expected.section);
       ++checked;
     }
     const fs::path dump = dir / "dumpbin" / (name + ".bin");

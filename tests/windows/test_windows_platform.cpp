@@ -411,7 +411,7 @@ TEST(WindowsServices, FolderTestAndFiles) {
   const auto errorOf = [](const std::string& path) {
     try {
       platform::ReadSmallFile(path, 100);
-    } catch (const ETableSourceError& error) {
+    } catch (const platform::EFileError& error) {
       return std::string(error.what());
     }
     return std::string("(no error)");
