@@ -20,6 +20,7 @@
 #include "platform/qt/native_widget.h"
 #include "resources/addresses.h"
 #include "platform/dump_file_source.h"
+#include "support/fake_user_folders.h"
 #include "support/temp_dir.h"
 
 using namespace velmora;
@@ -27,15 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TFakeUserFolders final : public platform::TUserFolders {
- public:
-  std::string home, desktop, program, current, user = "usuario";
-  std::string ProfileFolder() const override { return home; }
-  std::string DesktopFolder() const override { return desktop; }
-  std::string UserName() const override { return user; }
-  std::string ProgramFolder() const override { return program; }
-  std::string CurrentFolder() const override { return current; }
-};
+using test::TFakeUserFolders;
 
 QWidget* Widget(const forms::TControl* control) {
   return control->Native()->widget.data();

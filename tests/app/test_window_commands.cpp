@@ -16,6 +16,7 @@
 #include "resources/addresses.h"
 #include "resources/contact_page.h"
 #include "platform/dump_file_source.h"
+#include "support/fake_user_folders.h"
 #include "support/temp_dir.h"
 
 using namespace velmora;
@@ -25,15 +26,7 @@ namespace {
 
 const std::string kSep = platform::kPathSeparator;
 
-class TFakeUserFolders final : public platform::TUserFolders {
- public:
-  std::string home, desktop, program, current, user = "usuario";
-  std::string ProfileFolder() const override { return home; }
-  std::string DesktopFolder() const override { return desktop; }
-  std::string UserName() const override { return user; }
-  std::string ProgramFolder() const override { return program; }
-  std::string CurrentFolder() const override { return current; }
-};
+using test::TFakeUserFolders;
 
 std::string Bytes(const std::string& path) {
   const auto bytes = test::ReadFileBytes(path);
