@@ -56,22 +56,22 @@ HFONT FontOf(const TNativeWidget& native) {
   return native.font ? native.font : DefaultFont();
 }
 
-HFONT MakeFont(const TFontSpec& spec, BYTE charset = DEFAULT_CHARSET,
+HFONT MakeFont(const TFontSpec& style, BYTE charset = DEFAULT_CHARSET,
                BYTE quality = DEFAULT_QUALITY) {
   LOGFONTW font{};
   GetObjectW(DefaultFont(), sizeof(font), &font);
-  if (spec.Height != 0) {
-    font.lfHeight = spec.Height;
+  if (style.Height != 0) {
+    font.lfHeight = style.Height;
     font.lfWidth = 0;
   }
-  font.lfWeight = spec.Bold ? FW_BOLD : FW_NORMAL;
-  font.lfItalic = spec.Italic ? TRUE : FALSE;
+  font.lfWeight = style.Bold ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = style.Italic ? TRUE : FALSE;
   font.lfCharSet = charset;
   font.lfQuality = quality;
-  if (spec.FixedPitch) {
+  if (style.FixedPitch) {
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   }
-  const std::wstring face = spec.Name.empty() ? DefaultFace() : Utf8ToWide(spec.Name);
+  const std::wstring face = style.Name.empty() ? DefaultFace() : Utf8ToWide(style.Name);
   lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
   return CreateFontIndirectW(&font);
 }
@@ -139,12 +139,12 @@ painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int h
   {
     const TBackBuffer target(screen, black);
     if (target.ok()) {
-      LOGFONTW spec{};
-      GetObjectW(DefaultFont(), sizeof(spec), &spec);
-      spec.lfHeight = -button.textSize;
-      spec.lfWidth = 0;
-      spec.lfQuality = ANTIALIASED_QUALITY;
-      const HFONT font = CreateFontIndirectW(&spec);
+      LOGFONTW logical{};
+      GetObjectW(DefaultFont(), sizeof(logical), &logical);
+      logical.lfHeight = -button.textSize;
+      logical.lfWidth = 0;
+      logical.lfQuality = ANTIALIASED_QUALITY;
+      const HFONT font = CreateFontIndirectW(&logical);
       const HGDIOBJ old = SelectObject(target.dc(), font);
       SetBkMode(target.dc(), TRANSPARENT);
       SetTextColor(target.dc(), kWhite);
