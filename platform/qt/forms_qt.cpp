@@ -1,30 +1,23 @@
 // The form layer on Qt 6 Widgets.
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSettings>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QUrl>
-#include <cstdlib>
 
 #include "platform/forms/forms.h"
 #include "platform/forms/painter.h"
