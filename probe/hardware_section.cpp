@@ -1,3 +1,5 @@
+#include <exception>
+
 #include "probe/report_texts.h"
 #include "probe/results_report.h"
 #include "smbios/uSMBIOS.h"
@@ -14,29 +16,51 @@ std::string OnOneLine(std::string text) {
   return text;
 }
 
+namespace {
+
+void AppendProcessorLines(TLineSink& memo, const TableSource& source) {
+  const TSMBios reader(source);  // destroyed on leaving the block, on every path
+  if (reader.HasProcessorRecords()) {
+    for (const auto& processor : reader.ProcessorRecords()) {
+      memo.Add(texts::kProcessorPrefix + OnOneLine(processor->ProcessorVersionText()));
+    }
+  } else {
+    memo.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
+  }
+}
+
+void AppendBoardLines(TLineSink& memo, const TableSource& source) {
+  const TSMBios reader(source);  // a fresh acquisition, not a reuse of the first
+  if (reader.HasBoardRecords()) {
+    for (const auto& board : reader.BoardRecords()) {
+      memo.Add(texts::kBoardPrefix + OnOneLine(board->BoardManufacturerText()) +
+               texts::kBoardSeparator + OnOneLine(board->BoardProductText()));
+    }
+  } else {
+    memo.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
+  }
+}
+
+}  // namespace
+
 void AppendHardwareLines(TLineSink& memo, const TableSource& source) {
   memo.Add(texts::kHardwareHeading);
   memo.Add(texts::kRule);
-  {
-    const TSMBios reader(source);  // destroyed on leaving the block, on every path
-    if (reader.HasProcessorRecords()) {
-      for (const auto& processor : reader.ProcessorRecords()) {
-        memo.Add(texts::kProcessorPrefix + OnOneLine(processor->ProcessorVersionText()));
-      }
-    } else {
-      memo.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
-    }
+  // A reader's lines are written only once it holds its table, so a failing source
+  // leaves no line of its block: the block then says "Desconocido", as for a machine
+  // without a table. A failing first source is not asked again.
+  try {
+    AppendProcessorLines(memo, source);
+  } catch (...) {
+    memo.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
+    memo.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
+    throw;
   }
-  {
-    const TSMBios reader(source);  // a fresh acquisition, not a reuse of the first
-    if (reader.HasBoardRecords()) {
-      for (const auto& board : reader.BoardRecords()) {
-        memo.Add(texts::kBoardPrefix + OnOneLine(board->BoardManufacturerText()) +
-                 texts::kBoardSeparator + OnOneLine(board->BoardProductText()));
-      }
-    } else {
-      memo.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
-    }
+  try {
+    AppendBoardLines(memo, source);
+  } catch (...) {
+    memo.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
+    throw;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "probe/results_report.h"
 
+#include <exception>
+
 #include "probe/report_texts.h"
 
 namespace velmora {
@@ -7,7 +9,14 @@ namespace velmora {
 void CollectData(TLineSink& memo, const TReportProbes& probes) {
   memo.Clear();
   memo.Add("");
-  AppendHardwareLines(memo, probes.tableSource);
+  // The answer does not depend on the firmware's table: a table that cannot be read
+  // still gets the whole report, and its error is passed on after the footer.
+  std::exception_ptr tableError;
+  try {
+    AppendHardwareLines(memo, probes.tableSource);
+  } catch (...) {
+    tableError = std::current_exception();
+  }
   memo.Add(texts::kRule);
   memo.Add("");
   memo.Add(texts::kResultsHeading);
@@ -17,6 +26,9 @@ void CollectData(TLineSink& memo, const TReportProbes& probes) {
   memo.Add(texts::kRule);
   memo.Add("");
   memo.Add(texts::kFooter);
+  if (tableError) {
+    std::rethrow_exception(tableError);
+  }
 }
 
 }  // namespace velmora

@@ -21,11 +21,14 @@ struct TReportProbes {
 };
 
 // Empties `memo` and writes the whole report into it, line by line. An error of the
-// table source leaves the lines written so far and passes on unchanged.
+// table source is passed on unchanged once the whole report is written, its hardware
+// lines then saying "Desconocido" where the table could not be read.
 void CollectData(TLineSink& memo, const TReportProbes& probes);
 
 // The hardware section: heading, rule, one line per processor structure and one per
-// baseboard structure (or the "Desconocido" lines), each from its own reader.
+// baseboard structure (or the "Desconocido" lines), each from its own reader. A source
+// that fails gets the "Desconocido" lines of what it could not give, then its error
+// is passed on.
 void AppendHardwareLines(TLineSink& memo, const TableSource& source);
 
 // The requirements section, after the report: heading, rule, the x86-64 level, the

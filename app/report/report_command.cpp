@@ -34,7 +34,8 @@ constexpr const char* kHelp =
     "  -V, --version        muestra la versión y termina\n"
     "\n"
     "Estado de salida: 0 si todo fue bien; 1 si no se pudo leer la tabla SMBIOS (el\n"
-    "informe parcial se muestra igualmente); 2 si las opciones no son válidas.\n";
+    "informe se muestra igualmente, con «Desconocido» en lugar del hardware); 2 si las\n"
+    "opciones no son válidas.\n";
 
 struct TOptions {
   bool help = false;
@@ -153,7 +154,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   try {
     CollectData(report, probes);
   } catch (const std::exception& error) {
-    failure = error.what();  // the partial report is printed first, then the error
+    failure = error.what();  // the whole report is printed first, then the error
   }
   if (options.requirements) {
     AppendRequirementLines(report, probes.assessProcessor());

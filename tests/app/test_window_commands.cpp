@@ -12,10 +12,10 @@
 #include "app/report_file.h"
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
+#include "platform/dump_file_source.h"
 #include "platform/user_folders.h"
 #include "resources/addresses.h"
 #include "resources/contact_page.h"
-#include "platform/dump_file_source.h"
 #include "support/fake_user_folders.h"
 #include "support/temp_dir.h"
 
@@ -203,13 +203,29 @@ TEST_F(WindowCommands, CancelInTheExceptionBoxEndsTheProgram) {
   EXPECT_EXIT(g_app->ShowException(std::runtime_error("Fallo")), ::testing::ExitedWithCode(1), "");
 }
 
-TEST_F(WindowCommands, FailingTableAtStartUpShowsTheBoxThenThePartialReport) {
+// The answer comes all the same: the box, then the whole report with "Desconocido"
+// for the hardware, both at start-up and when "Obtener Datos" is pressed.
+TEST_F(WindowCommands, FailingTableShowsTheBoxThenTheWholeReport) {
   probes_.tableSource = DumpFileSource(dir_.path().string() + kSep + "nada.bin");
+  std::vector<std::string> expected;
+  hooks_.ExceptionBox = [&](const std::string& title, const std::string& text) {
+    errorBoxes_.emplace_back(title, text);
+    expected = Unit1::Form1->Memo1->Lines().Lines();  // the report is there before the box
+    return true;
+  };
+  forms::SetModalHooks(hooks_);
   TForm1* form = CreateWindow();
   ASSERT_EQ(errorBoxes_.size(), 1u);
   EXPECT_NE(errorBoxes_[0].second.find("nada.bin\": no existe.\n\nPress OK"), std::string::npos);
-  EXPECT_EQ(form->Memo1->Lines().Lines(),
-            (std::vector<std::string>{"", "  Informaci\xC3\xB3n", std::string(61, '-')}));
+  ASSERT_EQ(expected.size(), 14u);
+  EXPECT_EQ(expected[3], "  Procesador  \xC2\xBB Desconocido");
+  EXPECT_EQ(expected[4], "  Placa Madre \xC2\xBB Desconocido");
+  EXPECT_EQ(expected[9], "  Tu Procesador Soporta :  64bits (x64)");
+  EXPECT_EQ(expected[13], "  Tarnwick\xC2\xAE 2017 - Todos los derechos reservados.");
+  EXPECT_EQ(form->Memo1->Lines().Lines(), expected);
+  form->BCMaterialDesignButton1->Click();
+  EXPECT_EQ(errorBoxes_.size(), 2u);
+  EXPECT_EQ(form->Memo1->Lines().Lines(), expected);
   EXPECT_EQ(Unit1::WorkDir, folders_.home + kSep + "temp");  // set before the report
 }
 

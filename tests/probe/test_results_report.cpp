@@ -140,29 +140,34 @@ TableSource FailingAfter(int good, int* asked) {
   };
 }
 
-TEST(ResultsReport, FailureOfTheFirstReaderLeavesHeadingAndRuleOnly) {
-  int asked = 0;
-  int probed = 0;  // the results section's probes are not asked after a failure
-  TStringListSink memo;
-  memo.Add("old report line");
-  const TReportProbes probes{FailingAfter(0, &asked), [&] { return ++probed, true; },
-                             [&] { return ++probed, true; }};
-  EXPECT_THROW(CollectData(memo, probes), ETableSourceError);
-  EXPECT_EQ(memo.Lines(), (Lines{"", "  Informaci\xC3\xB3n", kRule}));
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(probed, 0);
-}
-
-TEST(ResultsReport, FailureOfTheSecondReaderKeepsTheProcessorLines) {
-  int asked = 0;
-  TStringListSink memo;
-  try {
-    CollectData(memo, Probes(FailingAfter(1, &asked)));
-    FAIL() << "no error";
-  } catch (const ETableSourceError& error) {
-    EXPECT_STREQ(error.what(), "Servicio no disponible");
+// A table that cannot be read hides nothing but the hardware it would have named: the
+// whole report is written, then the source's error is passed on. A failing first
+// source is not asked again.
+TEST(ResultsReport, FailingSourceGivesTheWholeReportThenItsError) {
+  const std::string cpu = kCpu + "CPU";
+  const std::string noCpu = kCpu + "Desconocido";
+  const std::string noBoard = kBoard + "Desconocido";
+  const struct {
+    int good;
+    Lines section;
+    int asked;
+  } cases[] = {{0, {noCpu, noBoard}, 1}, {1, {cpu, noBoard}, 2}};
+  for (const auto& c : cases) {
+    int asked = 0;
+    TStringListSink memo;
+    memo.Add("old report line");
+    try {
+      CollectData(memo, Probes(FailingAfter(c.good, &asked), true, false));
+      ADD_FAILURE() << "no error";
+    } catch (const ETableSourceError& error) {
+      EXPECT_STREQ(error.what(), "Servicio no disponible");
+    }
+    Lines expected = Report(Probes(test::NoTable(), true, false));
+    expected.erase(expected.begin() + 3, expected.begin() + 5);
+    expected.insert(expected.begin() + 3, c.section.begin(), c.section.end());
+    EXPECT_EQ(memo.Lines(), expected) << "good readers: " << c.good;
+    EXPECT_EQ(asked, c.asked);
   }
-  EXPECT_EQ(memo.Lines(), (Lines{"", "  Informaci\xC3\xB3n", kRule, kCpu + "CPU"}));
 }
 
 TEST(ResultsReport, EachReportReadsTheTableTwiceAndAsksEachProbeOnce) {
