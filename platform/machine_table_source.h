@@ -1,5 +1,6 @@
 // The running machine's own SMBIOS table, as the platform exposes it: the kernel's copy
-// on Linux (SysfsTableSource), Windows Management Instrumentation on Windows.
+// on Linux (SysfsTableSource); on Windows, Windows Management Instrumentation, and the
+// firmware table (GetSystemFirmwareTable) when WMI fails or has none.
 #pragma once
 
 #include "smbios/table_source.h"

@@ -20,7 +20,8 @@ struct TRawSMBiosTable {
   std::vector<std::uint8_t> Data;
   // Where the table came from, for reports: "kernel" (the kernel's copy of the
   // firmware's table), "kernel-attributes" (made from what the kernel lets everyone
-  // read), "dump" (a file), "wmi" (Windows Management Instrumentation); empty in tests.
+  // read), "dump" (a file), "wmi" (Windows Management Instrumentation),
+  // "firmware-table" (Windows' GetSystemFirmwareTable); empty in tests.
   std::string Origin = {};
 };
 

@@ -252,8 +252,4 @@ TableSource WmiTableSource(std::function<IDispatch*()> createLocator) {
   return [createLocator = std::move(createLocator)] { return LoadFromWmi(createLocator); };
 }
 
-TableSource MachineTableSource() {
-  return WmiTableSource();
-}
-
 }  // namespace velmora::platform

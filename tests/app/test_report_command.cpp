@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report/report_command.h"
+#include "probe/report_texts.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
 
@@ -62,7 +63,7 @@ TEST(ReportCommand, PrintsTheMachinesReportOneLinePerMemoLine) {
             "\n  Informaci\xC3\xB3n\n" + std::string(61, '-') +
                 "\n  Procesador  \xC2\xBB Desconocido\n  Placa Madre \xC2\xBB Desconocido\n" +
                 std::string(61, '-') + "\n\n  Resultados\n" + std::string(61, '-') +
-                "\n  Tu Procesador Soporta :  64bits (x64)\n  Tu Linux es de        :  32bits\n" +
+                "\n  Tu Procesador Soporta :  64bits (x64)\n" + texts::kSystem32 + "\n" +
                 std::string(61, '-') +
                 "\n\n  Tarnwick\xC2\xAE 2017 - Todos los derechos reservados.\n");
 }
@@ -81,12 +82,12 @@ TEST(ReportCommand, FromDumpReadsTheFileInsteadOfTheMachine) {
   }
 }
 
-TEST(ReportCommand, FailingTablePrintsThePartialReportThenTheError) {
+TEST(ReportCommand, FailingTablePrintsTheWholeReportThenTheError) {
   test::TTempDir dir;
   const std::string missing = dir / "nada.bin";
   const TRun run = RunCommand({"--from-dump", missing});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "\n  Informaci\xC3\xB3n\n" + std::string(61, '-') + "\n");
+  EXPECT_EQ(run.out, RunCommand({}).out);  // as for a machine without a table
   EXPECT_EQ(run.err,
             "velmora-report: No se puede abrir el archivo \"" + missing + "\": no existe\n");
 

@@ -1,19 +1,17 @@
-// Fuzz target: arbitrary bytes as the contents of a dump file. The reader either says
-// what is wrong with them or yields a table, which a reader then indexes.
+// Fuzz target: arbitrary bytes as the contents of a dump file, and as the buffer that
+// Windows' GetSystemFirmwareTable('RSMB') hands over. Each reader either says what is
+// wrong with them or yields a table, which a reader then indexes.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "platform/raw_smbios_data.h"
 #include "smbios/dump_file.h"
 #include "smbios/uSMBIOS.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::optional<velmora::TRawSMBiosTable> table;
-  try {
-    table = velmora::TableFromDumpBytes({data, size}, "fuzz.bin");
-  } catch (const velmora::ETableSourceError&) {
-    return 0;  // a clear error is a right answer
-  }
+namespace {
+
+void Index(const std::optional<velmora::TRawSMBiosTable>& table) {
   const velmora::TSMBios reader([&] { return table; });
   for (const auto& processor : reader.ProcessorRecords()) {
     (void)processor->ProcessorVersionText();
@@ -21,6 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& board : reader.BoardRecords()) {
     (void)board->BoardManufacturerText();
     (void)board->BoardProductText();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  for (const bool firmwareBuffer : {false, true}) {
+    std::optional<velmora::TRawSMBiosTable> table;
+    try {
+      table = firmwareBuffer
+                  ? velmora::platform::TableFromRawSMBiosData({data, size}, "firmware-table")
+                  : velmora::TableFromDumpBytes({data, size}, "fuzz.bin");
+    } catch (const velmora::ETableSourceError&) {
+      continue;  // a clear error is a right answer
+    }
+    Index(table);
   }
   return 0;
 }

@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/report/json_report.h"
+#include "platform/fallback_table_source.h"
 #include "platform/file_reader.h"
 #include "platform/file_stream.h"
 #include "platform/machine_table_source.h"
 #include "platform/os_bitness.h"
 #include "platform/shell_open.h"
 #include "platform/user_folders.h"
+#include "platform/windows/firmware_table_source.h"
 #include "platform/windows/text_encoding.h"
 #include "platform/windows/wmi_table_source.h"
 #include "smbios/uSMBIOS.h"
@@ -363,7 +368,7 @@ bool RunningUnderWine() {
 
 TEST(WmiTableSource, RealWmiUnderWineFailsWithThePlatformsText) {
   if (!RunningUnderWine()) {
-    const TSMBios reader(platform::MachineTableSource());  // real Windows: the firmware's table
+    const TSMBios reader(platform::WmiTableSource());  // real Windows: the firmware's table
     EXPECT_GT(reader.TableSize(), 0u);
     return;
   }
@@ -371,13 +376,106 @@ TEST(WmiTableSource, RealWmiUnderWineFailsWithThePlatformsText) {
   // reader.
   std::string message;
   try {
-    const TSMBios reader(platform::MachineTableSource());
+    const TSMBios reader(platform::WmiTableSource());
     ADD_FAILURE() << "a reader was constructed from Wine's WMI";
   } catch (const ETableSourceError& error) {
     message = error.what();
   }
   EXPECT_FALSE(message.empty());
   std::cout << "Wine's WMI said: " << message << "\n";
+}
+
+// ---- The firmware table, and the machine's source ----------------------------------
+
+// A GetSystemFirmwareTable of our own: `buffer` is the 'RSMB' answer; `grow` bytes are
+// added after the first call, as when the table changes between the two.
+struct TFakeFirmware {
+  std::vector<std::uint8_t> buffer;
+  DWORD error = 0;  // fails with this code when not 0
+  std::size_t grow = 0;
+  int calls = 0;
+  std::vector<DWORD> providers;
+
+  platform::TGetFirmwareTable Function() {
+    return [this](DWORD provider, DWORD id, void* out, DWORD size) -> UINT {
+      providers.push_back(provider);
+      EXPECT_EQ(id, 0u);
+      if (error) {
+        SetLastError(error);
+        return 0;
+      }
+      if (calls++ == 1) {
+        buffer.resize(buffer.size() + grow);
+      }
+      if (out && size >= buffer.size()) {
+        std::copy(buffer.begin(), buffer.end(), static_cast<std::uint8_t*>(out));
+      }
+      return static_cast<UINT>(buffer.size());
+    };
+  }
+};
+
+std::vector<std::uint8_t> Rsmb(const std::vector<std::uint8_t>& table) {
+  std::vector<std::uint8_t> buffer = {0, 3, 4, 0x28};
+  const auto length = static_cast<std::uint32_t>(table.size());
+  for (int i = 0; i < 4; ++i) {
+    buffer.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+  }
+  buffer.insert(buffer.end(), table.begin(), table.end());
+  return buffer;
+}
+
+TEST(FirmwareTableSource, AsksForTheRsmbTableAndReadsIt) {
+  for (const std::size_t grow : {std::size_t{0}, std::size_t{16}}) {
+    TFakeFirmware firmware;
+    firmware.buffer = Rsmb(kTable);
+    firmware.grow = grow;  // padding after the table, as a longer answer would bring
+    const auto raw = platform::FirmwareTableSource(firmware.Function())();
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->Data, kTable);
+    EXPECT_EQ(raw->MajorVersion, 3);
+    EXPECT_EQ(raw->MinorVersion, 4);
+    EXPECT_EQ(raw->Origin, "firmware-table");
+    EXPECT_EQ(firmware.providers.front(), 0x52534D42u);  // 'RSMB'
+    EXPECT_EQ(firmware.calls, grow ? 3 : 2);
+  }
+}
+
+TEST(FirmwareTableSource, FailureGivesTheSystemsMessageAndAMissingFunctionNothing) {
+  TFakeFirmware firmware;
+  firmware.error = ERROR_NOT_SUPPORTED;
+  try {
+    platform::FirmwareTableSource(firmware.Function())();
+    ADD_FAILURE() << "no error";
+  } catch (const ETableSourceError& error) {
+    EXPECT_EQ(error.what(), platform::SystemMessage(ERROR_NOT_SUPPORTED));
+  }
+  EXPECT_FALSE(platform::FirmwareTableSource(nullptr)());
+}
+
+// Where WMI fails, the machine's table comes from the firmware table: under Wine, Wine's
+// own table; the report names its source.
+TEST(FirmwareTableSource, TakesOverWhenWmiFailsAndTheJsonSaysSo) {
+  TFakeWmi wmi;
+  wmi.connectFailure = L"El servicio WMI no responde";
+  const TableSource source = platform::WithFallback(wmi.Source(), platform::FirmwareTableSource());
+  const TSMBios reader(source);
+  EXPECT_GT(reader.TableSize(), 0u);
+  EXPECT_EQ(g_liveObjects, 0);
+
+  const TReportProbes probes{source, [] { return true; }, [] { return false; }};
+  const nlohmann::json json = nlohmann::json::parse(MakeJsonReport(probes).text);
+  EXPECT_EQ(json["source"], "firmware-table");
+  EXPECT_EQ(json["error"], nullptr);
+  if (RunningUnderWine()) {
+    // The machine's own source: Wine's WMI fails, its firmware table answers.
+    const nlohmann::json machine = nlohmann::json::parse(
+        MakeJsonReport(TReportProbes{platform::MachineTableSource(), [] { return true; },
+                                     [] { return false; }})
+            .text);
+    EXPECT_EQ(machine["source"], "firmware-table");
+    std::cout << "Wine's firmware table: " << machine.dump() << "\n";
+  }
 }
 
 // ---- Services ----------------------------------------------------------------------
