@@ -6,7 +6,7 @@ SANITIZE_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench bench-compare m32-check fuzz package windows windows-test clean
+.PHONY: all deps build run test test-sanitize bench bench-compare m32-check fuzz package windows windows-test windows32-test clean
 
 all: build
 
@@ -69,18 +69,24 @@ m32-check:
 	qemu-i386 $(BUILD)/probe32_check
 
 # The Windows programs, cross-built with mingw-w64: build-windows32 (for users, 32-bit
-# Windows and up) and build-windows64 (tested under Wine).
+# Windows and up) and build-windows64, each tested under a Wine of its width.
 windows:
 	@bash scripts/install-deps.sh run windows
 	cmake -S . -B build-windows64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake -DVELMORA_BUILD_GUI=ON
 	cmake --build build-windows64 -j $(JOBS)
 	cmake -S . -B build-windows32 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_GUI=ON
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake -DVELMORA_BUILD_GUI=ON
 	cmake --build build-windows32 -j $(JOBS)
 
 windows-test: windows build
 	bash scripts/check-windows.sh
+
+# The 32-bit programs run here: Debian's i386 Wine under QEMU 10's qemu-i386
+# (scripts/windows32-setup.sh), with the same checks as the 64-bit ones and the
+# end-to-end answer on a processor with and without long mode.
+windows32-test: windows build
+	bash scripts/check-windows32.sh
 
 # The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each, seeded from the fixtures.
 FUZZ_BUILD ?= build-fuzz

@@ -15,8 +15,8 @@ class TStartedProgram {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     std::wstring command = L"\"" + path + L"\"";
-    ok_ = CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                         nullptr, &startup, &process_) != FALSE;
+    ok_ = CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                         &startup, &process_) != FALSE;
   }
   ~TStartedProgram() {
     if (ok_) {
@@ -61,45 +61,52 @@ inline std::wstring ClassOf(HWND hwnd) {
   return name;
 }
 
+namespace detail {
+
+struct TTopSearch {
+  DWORD process;
+  const std::wstring* windowClass;
+  HWND found;
+};
+
+inline BOOL CALLBACK MatchTopWindow(HWND hwnd, LPARAM data) {
+  auto* s = reinterpret_cast<TTopSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner == s->process && IsWindowVisible(hwnd) && ClassOf(hwnd) == *s->windowClass) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct TChildSearch {
+  const std::wstring* windowClass;
+  HWND found;
+};
+
+inline BOOL CALLBACK MatchChild(HWND hwnd, LPARAM data) {
+  auto* s = reinterpret_cast<TChildSearch*>(data);
+  if (ClassOf(hwnd) == *s->windowClass) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace detail
+
 // A visible top-level window of the process with the class, or null.
 inline HWND FindTopWindow(DWORD process, const std::wstring& windowClass) {
-  struct Search {
-    DWORD process;
-    const std::wstring* windowClass;
-    HWND found;
-  } search{process, &windowClass, nullptr};
-  EnumWindows(
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner == s->process && IsWindowVisible(hwnd) && ClassOf(hwnd) == *s->windowClass) {
-          s->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  detail::TTopSearch search{process, &windowClass, nullptr};
+  EnumWindows(detail::MatchTopWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
 // The first child window (at any depth) of the class, or null.
 inline HWND FindChild(HWND parent, const std::wstring& windowClass) {
-  struct Search {
-    const std::wstring* windowClass;
-    HWND found;
-  } search{&windowClass, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (ClassOf(hwnd) == *s->windowClass) {
-          s->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  detail::TChildSearch search{&windowClass, nullptr};
+  EnumChildWindows(parent, detail::MatchChild, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs the 32-bit Windows build (make windows) here, where no 32-bit code runs natively:
+# Debian's i386 Wine under QEMU 10's qemu-i386 (scripts/windows32-setup.sh), in a 32-bit
+# prefix, on a virtual display. Checks that velmora-report.exe prints the Linux command's
+# bytes for every table (the system line says "Tu Windows es de ... 32bits"), runs the
+# build's tests, and asks the window itself the question it exists for: on this
+# processor (long mode) and on one without long mode (QEMU's Pentium III).
+# The binfmt_misc entry that hands 32-bit programs to QEMU lives only while this runs.
+set -euo pipefail
+self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+cd "$(dirname "$0")/.."
+win32=$PWD/build-windows32 linux=$PWD/build
+shared=${VELMORA_SHARED_DUMPS:-../shared/smbios-dumps}
+export VELMORA_WINE32=$win32/wine32
+export WINEPREFIX=$win32/wineprefix
+run=scripts/windows32-run.sh
+
+checks() {
+  "$run" build-windows32/app/velmora-report.exe --version >/dev/null  # makes the prefix
+  /usr/lib/wine/wineserver -w
+  /usr/lib/wine/wineserver -p  # one server for every run that follows
+  echo "32-bit set-up (packages, QEMU, prefix): $(($(date +%s) - started)) s"
+
+  echo "== velmora-report.exe (i686) and velmora-report give the same bytes"
+  local compared=0 dump full expected actual
+  for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.bin; do
+    [ -f "$dump" ] || continue
+    full=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
+    expected=$("$linux/app/velmora-report" --from-dump "$full" |
+      sed 's/^  Tu Linux es de        :  .*$/  Tu Windows es de      :  32bits/' | od -An -tx1)
+    actual=$("$run" build-windows32/app/velmora-report.exe --from-dump "Z:$full" | od -An -tx1)
+    if [ "$expected" != "$actual" ]; then
+      echo "different report for $dump" >&2
+      return 1
+    fi
+    compared=$((compared + 1))
+  done
+  echo "$compared tables give the same report (with \"Tu Windows es de      :  32bits\")"
+
+  echo "== the 32-bit build's tests"
+  (cd build-windows32 && ctest --output-on-failure)
+
+  echo "== the answer, end to end: velmora.exe (i686) in 32-bit Windows"
+  local report
+  verdict() {  # $1: the processor's description; then the lines the window must show
+    local what=$1 line
+    shift
+    for line in "$@"; do
+      grep -qxF -- "$line" <<<"$report" || {
+        echo "on $what the window does not say \"$line\"; it says:" >&2
+        echo "$report" >&2
+        return 1
+      }
+    done
+    echo "on $what the window says: $(printf '"%s" ' "$@")"
+  }
+  report=$("$run" build-windows32/tests/windows/window_report.exe)
+  verdict "this processor (long mode)" "  Tu Procesador Soporta :  64bits (x64)" \
+    "  Tu Windows es de      :  32bits"
+  report=$(QEMU_CPU=pentium3 "$run" build-windows32/tests/windows/window_report.exe)
+  verdict "a Pentium III (no long mode)" "  Tu Procesador Soporta :  32bits (x86)" \
+    "  Tu Windows es de      :  32bits"
+}
+
+if [ "${1:-}" = --on-display ]; then  # the second half, on the virtual display
+  checks
+  exit
+fi
+
+echo "== the 32-bit Wine"
+started=$(date +%s)
+bash scripts/windows32-setup.sh "$VELMORA_WINE32"
+"$run" register
+cleanup() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  "$run" unregister
+}
+trap cleanup EXIT
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+
+export started
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$self" --on-display
+echo "32-bit Windows build: all checks passed"
