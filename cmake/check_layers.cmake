@@ -1,65 +1,77 @@
 # Fails when a source includes a header of a subsystem it may not depend on. Run by the
 # build (target check_layers) as: cmake -DROOT=<source folder> -P check_layers.cmake
 #
-# Which folders' headers each folder may include (a folder may always include its own):
-#   smbios/           smbios/ only: the reader knows no platform code
-#   probe/            smbios/
-#   platform/         smbios/ (the table sources), the C++ and system headers
-#   platform/forms/   platform/ but not the toolkits' folders: no report, no reader
-#   platform/qt/, platform/win32/   platform/forms/, platform/windows/
-#   app/, tests/      anything
+# Which folders' headers each folder may include, besides the C++ and system headers
+# and the headers beside the source itself:
+#   smbios/           smbios/: the reader knows no platform code
+#   probe/            probe/, smbios/
+#   platform/         platform/: the operating system's services
+#   tables/           tables/, smbios/, platform/
+#   forms/            forms/ itself, not its toolkits' folders: no report, no reader
+#   forms/qt/         forms/ and forms/qt/, never forms/win32/ or platform/windows/
+#   forms/win32/      forms/ and forms/win32/, never forms/qt/
+#   app/              everything above, never a toolkit's folder
+#   tests/            anything
+# Everywhere, the project's own headers are included with quotes, never with angle
+# brackets: an angle-bracket include would pass unseen by these rules.
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: ROOT not given")
 endif()
 
-set(allowed_smbios "smbios/")
-set(allowed_probe "probe/;smbios/")
-set(allowed_platform "platform/;smbios/")
-set(allowed_forms "platform/forms/;platform/shell_open.h")
-set(allowed_toolkit "platform/forms/;platform/qt/;platform/win32/;platform/windows/")
+set(ours "smbios|probe|platform|tables|forms|app|resources|tests")
 
-function(check_folder folder allowed)
-  file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+# Checks every source under `folder` (only the files directly in it when `flat`).
+function(check_folder folder flat allowed denied)
+  if(flat)
+    file(GLOB sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  else()
+    file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  endif()
   foreach(source IN LISTS sources)
-    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(RELATIVE_PATH shown "${ROOT}" "${source}")
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<((${ours})/[^>]*)>")
+        message(SEND_ERROR "${shown} includes <${CMAKE_MATCH_1}>: the project's headers take quotes")
+        continue()
+      endif()
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+        continue()  # a system header
+      endif()
+      set(header "${CMAKE_MATCH_1}")
       if(NOT header MATCHES "/")
         continue()  # a header beside the source
       endif()
       set(ok FALSE)
+      if(allowed STREQUAL "ANY")
+        set(ok TRUE)
+      endif()
       foreach(prefix IN LISTS allowed)
         string(FIND "${header}" "${prefix}" at)
         if(at EQUAL 0)
           set(ok TRUE)
         endif()
       endforeach()
+      foreach(prefix IN LISTS denied)
+        string(FIND "${header}" "${prefix}" at)
+        if(at EQUAL 0)
+          set(ok FALSE)
+        endif()
+      endforeach()
       if(NOT ok)
-        file(RELATIVE_PATH shown "${ROOT}" "${source}")
         message(SEND_ERROR "${shown} includes \"${header}\", which ${folder}/ may not depend on")
       endif()
     endforeach()
   endforeach()
 endfunction()
 
-check_folder(smbios "${allowed_smbios}")
-check_folder(probe "${allowed_probe}")
-# platform/ itself: every file outside the form layer's folders.
-file(GLOB platform_files "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp")
-foreach(sub linux windows)
-  file(GLOB_RECURSE more "${ROOT}/platform/${sub}/*.h" "${ROOT}/platform/${sub}/*.cpp")
-  list(APPEND platform_files ${more})
-endforeach()
-foreach(source IN LISTS platform_files)
-  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-  foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
-    if(header MATCHES "/" AND NOT header MATCHES "^(platform/(linux|windows)/|platform/[^/]+$|smbios/)")
-      file(RELATIVE_PATH shown "${ROOT}" "${source}")
-      message(SEND_ERROR "${shown} includes \"${header}\", which platform/ may not depend on")
-    endif()
-  endforeach()
-endforeach()
-check_folder(platform/forms "${allowed_forms}")
-check_folder(platform/qt "${allowed_toolkit}")
-check_folder(platform/win32 "${allowed_toolkit}")
+set(toolkits "forms/qt/;forms/win32/")
+check_folder(smbios FALSE "smbios/" "")
+check_folder(probe FALSE "probe/;smbios/" "")
+check_folder(platform FALSE "platform/" "")
+check_folder(tables FALSE "tables/;smbios/;platform/" "")
+check_folder(forms TRUE "forms/" "${toolkits}")
+check_folder(forms/qt FALSE "forms/" "forms/win32/")
+check_folder(forms/win32 FALSE "forms/" "forms/qt/")
+check_folder(app FALSE "app/;probe/;smbios/;platform/;tables/;forms/;resources/" "${toolkits}")
+check_folder(tests FALSE "ANY" "")  # angle brackets only: tests may include anything

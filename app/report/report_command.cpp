@@ -5,7 +5,7 @@
 
 #include "app/report/json_report.h"
 #include "app/report_file.h"
-#include "platform/dump_file_source.h"
+#include "tables/dump_file_source.h"
 
 namespace velmora {
 

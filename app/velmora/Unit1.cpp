@@ -7,6 +7,7 @@
 #include "app/velmora/mi_about.h"
 #include "platform/file_stream.h"
 #include "platform/resource_list.h"
+#include "platform/shell_open.h"
 #include "resources/addresses.h"
 #include "resources/contact_page.h"
 
@@ -40,6 +41,7 @@ std::string WorkDir;
 TScratchFolder ScratchFolder;
 std::function<TReportProbes()> ReportProbes = MachineProbes;
 const platform::TUserFolders* UserFolders = &platform::SystemUserFolders();
+std::function<bool(const std::string& target)> ShellOpen = platform::ShellOpen;
 
 namespace {
 // Initialisation of the module, before any window exists: the contact page resource.
@@ -103,7 +105,7 @@ void TForm1::BitBtn3Click(TObject*) {
     Unit1::ScratchFolder.RecordFile(Unit1::kContactFile);
   }
   if (platform::FileExists(Unit1::WorkDir + platform::kPathSeparator + Unit1::kContactFile)) {
-    ShellOpen(path);
+    Unit1::ShellOpen(path);
   }
 }
 
@@ -113,11 +115,11 @@ void TForm1::BitBtn4Click(TObject*) {
 }
 
 void TForm1::Image2Click(TObject*) {
-  ShellOpen(addresses::FacebookUrl);
+  Unit1::ShellOpen(addresses::FacebookUrl);
 }
 
 void TForm1::Image3Click(TObject*) {
-  ShellOpen(addresses::SiteUrl);
+  Unit1::ShellOpen(addresses::SiteUrl);
 }
 
 void TForm1::BitBtn5Click(TObject*) {

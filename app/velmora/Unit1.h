@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/scratch_folder.h"
-#include "platform/forms/forms.h"
+#include "forms/forms.h"
 #include "platform/user_folders.h"
 #include "probe/results_report.h"
 
@@ -65,6 +65,9 @@ extern TScratchFolder ScratchFolder;  // what the program wrote into WorkDir
 // What the window asks of the machine; tests point these elsewhere.
 extern std::function<TReportProbes()> ReportProbes;
 extern const platform::TUserFolders* UserFolders;
+// Hands a file or a web address to the desktop (platform::ShellOpen); its result is
+// not looked at.
+extern std::function<bool(const std::string& target)> ShellOpen;
 
 // The contact page's name in the resource list, and its file name in WorkDir.
 inline constexpr const char* kContactResource = "comentarios";

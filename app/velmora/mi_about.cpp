@@ -1,5 +1,7 @@
 #include "app/velmora/mi_about.h"
 
+#include "app/velmora/Unit1.h"
+
 #include "resources/addresses.h"
 
 namespace velmora {
@@ -76,16 +78,16 @@ void TForm_about::CreateDesign() {
 }
 
 void TForm_about::Image2Click(TObject*) {
-  ShellOpen(addresses::FacebookUrl);
+  Unit1::ShellOpen(addresses::FacebookUrl);
 }
 void TForm_about::Image3Click(TObject*) {
-  ShellOpen(addresses::TwitterUrl);
+  Unit1::ShellOpen(addresses::TwitterUrl);
 }
 void TForm_about::Image4Click(TObject*) {
-  ShellOpen(addresses::DonationUrl);
+  Unit1::ShellOpen(addresses::DonationUrl);
 }
 void TForm_about::Label3Click(TObject*) {
-  ShellOpen(Label3->Caption());
+  Unit1::ShellOpen(Label3->Caption());
 }
 void TForm_about::SpeedButton1Click(TObject*) {
   Close();

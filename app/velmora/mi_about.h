@@ -1,7 +1,7 @@
 // The About window: who made the program and how to reach them.
 #pragma once
 
-#include "platform/forms/forms.h"
+#include "forms/forms.h"
 
 namespace velmora {
 

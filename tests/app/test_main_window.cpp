@@ -17,9 +17,9 @@
 #include "app/report_file.h"
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
-#include "platform/qt/native_widget.h"
+#include "forms/qt/native_widget.h"
 #include "resources/addresses.h"
-#include "platform/dump_file_source.h"
+#include "tables/dump_file_source.h"
 #include "support/fake_user_folders.h"
 #include "support/temp_dir.h"
 
@@ -109,7 +109,7 @@ class TestMainWindow : public QObject {
       return true;  // OK: go on
     };
     hooks.MessageBox = [this](const std::string& text) { messages_.push_back(text); };
-    hooks.ShellOpen = [this](const std::string& target) {
+    Unit1::ShellOpen = [this](const std::string& target) {
       opened_.push_back(target);
       return true;
     };

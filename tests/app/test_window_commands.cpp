@@ -12,7 +12,7 @@
 #include "app/report_file.h"
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
-#include "platform/dump_file_source.h"
+#include "tables/dump_file_source.h"
 #include "platform/user_folders.h"
 #include "resources/addresses.h"
 #include "resources/contact_page.h"
@@ -59,7 +59,7 @@ class WindowCommands : public ::testing::Test {
     hooks_.SaveDialog = [this](forms::TSaveDialog& dialog) {
       return saveAnswer_ ? saveAnswer_(dialog) : false;
     };
-    hooks_.ShellOpen = [this](const std::string& target) {
+    Unit1::ShellOpen = [this](const std::string& target) {
       opened_.push_back(target);
       return true;
     };

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "probe/results_report.h"
-#include "platform/dump_file_source.h"
+#include "tables/dump_file_source.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/velmora/Unit1.h"
-#include "platform/qt/native_widget.h"
+#include "forms/qt/native_widget.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 //                            faster (bytes_per_second stays flat)
 #include <benchmark/benchmark.h>
 
-#include "platform/dump_file_source.h"
+#include "tables/dump_file_source.h"
 #include "probe/results_report.h"
 #include "smbios/table_limits.h"
 #include "smbios/uSMBIOS.h"

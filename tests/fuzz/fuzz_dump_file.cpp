@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/raw_smbios_data.h"
+#include "tables/raw_smbios_data.h"
 #include "smbios/dump_file.h"
 #include "smbios/uSMBIOS.h"
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<velmora::TRawSMBiosTable> table;
     try {
       table = firmwareBuffer
-                  ? velmora::platform::TableFromRawSMBiosData({data, size}, "firmware-table")
+                  ? velmora::tables::TableFromRawSMBiosData({data, size}, "firmware-table")
                   : velmora::TableFromDumpBytes({data, size}, "fuzz.bin");
     } catch (const velmora::ETableSourceError&) {
       continue;  // a clear error is a right answer

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report/json_report.h"
-#include "platform/dump_file_source.h"
+#include "tables/dump_file_source.h"
 #include "probe/results_report.h"
 #include "smbios/uSMBIOS.h"
 

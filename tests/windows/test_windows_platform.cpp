@@ -14,16 +14,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report/json_report.h"
-#include "platform/fallback_table_source.h"
+#include "tables/fallback_table_source.h"
 #include "platform/file_reader.h"
 #include "platform/file_stream.h"
-#include "platform/machine_table_source.h"
+#include "tables/machine_table_source.h"
 #include "platform/os_bitness.h"
 #include "platform/shell_open.h"
 #include "platform/user_folders.h"
-#include "platform/windows/firmware_table_source.h"
+#include "tables/windows/firmware_table_source.h"
 #include "platform/windows/text_encoding.h"
-#include "platform/windows/wmi_table_source.h"
+#include "tables/windows/wmi_table_source.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
 
@@ -252,7 +252,7 @@ struct TFakeWmi {
   }
 
   TableSource Source() {
-    return platform::WmiTableSource([this] { return Locator(); });
+    return tables::WmiTableSource([this] { return Locator(); });
   }
 };
 
@@ -368,7 +368,7 @@ bool RunningUnderWine() {
 
 TEST(WmiTableSource, RealWmiUnderWineFailsWithThePlatformsText) {
   if (!RunningUnderWine()) {
-    const TSMBios reader(platform::WmiTableSource());  // real Windows: the firmware's table
+    const TSMBios reader(tables::WmiTableSource());  // real Windows: the firmware's table
     EXPECT_GT(reader.TableSize(), 0u);
     return;
   }
@@ -376,7 +376,7 @@ TEST(WmiTableSource, RealWmiUnderWineFailsWithThePlatformsText) {
   // reader.
   std::string message;
   try {
-    const TSMBios reader(platform::WmiTableSource());
+    const TSMBios reader(tables::WmiTableSource());
     ADD_FAILURE() << "a reader was constructed from Wine's WMI";
   } catch (const ETableSourceError& error) {
     message = error.what();
@@ -396,7 +396,7 @@ struct TFakeFirmware {
   int calls = 0;
   std::vector<DWORD> providers;
 
-  platform::TGetFirmwareTable Function() {
+  tables::TGetFirmwareTable Function() {
     return [this](DWORD provider, DWORD id, void* out, DWORD size) -> UINT {
       providers.push_back(provider);
       EXPECT_EQ(id, 0u);
@@ -430,7 +430,7 @@ TEST(FirmwareTableSource, AsksForTheRsmbTableAndReadsIt) {
     TFakeFirmware firmware;
     firmware.buffer = Rsmb(kTable);
     firmware.grow = grow;  // padding after the table, as a longer answer would bring
-    const auto raw = platform::FirmwareTableSource(firmware.Function())();
+    const auto raw = tables::FirmwareTableSource(firmware.Function())();
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->Data, kTable);
     EXPECT_EQ(raw->MajorVersion, 3);
@@ -445,12 +445,12 @@ TEST(FirmwareTableSource, FailureGivesTheSystemsMessageAndAMissingFunctionNothin
   TFakeFirmware firmware;
   firmware.error = ERROR_NOT_SUPPORTED;
   try {
-    platform::FirmwareTableSource(firmware.Function())();
+    tables::FirmwareTableSource(firmware.Function())();
     ADD_FAILURE() << "no error";
   } catch (const ETableSourceError& error) {
     EXPECT_EQ(error.what(), platform::SystemMessage(ERROR_NOT_SUPPORTED));
   }
-  EXPECT_FALSE(platform::FirmwareTableSource(nullptr)());
+  EXPECT_FALSE(tables::FirmwareTableSource(nullptr)());
 }
 
 // Where WMI fails, the machine's table comes from the firmware table: under Wine, Wine's
@@ -458,7 +458,7 @@ TEST(FirmwareTableSource, FailureGivesTheSystemsMessageAndAMissingFunctionNothin
 TEST(FirmwareTableSource, TakesOverWhenWmiFailsAndTheJsonSaysSo) {
   TFakeWmi wmi;
   wmi.connectFailure = L"El servicio WMI no responde";
-  const TableSource source = platform::WithFallback(wmi.Source(), platform::FirmwareTableSource());
+  const TableSource source = tables::WithFallback(wmi.Source(), tables::FirmwareTableSource());
   const TSMBios reader(source);
   EXPECT_GT(reader.TableSize(), 0u);
   EXPECT_EQ(g_liveObjects, 0);
@@ -470,7 +470,7 @@ TEST(FirmwareTableSource, TakesOverWhenWmiFailsAndTheJsonSaysSo) {
   if (RunningUnderWine()) {
     // The machine's own source: Wine's WMI fails, its firmware table answers.
     const nlohmann::json machine = nlohmann::json::parse(
-        MakeJsonReport(TReportProbes{platform::MachineTableSource(), [] { return true; },
+        MakeJsonReport(TReportProbes{tables::MachineTableSource(), [] { return true; },
                                      [] { return false; }})
             .text);
     EXPECT_EQ(machine["source"], "firmware-table");

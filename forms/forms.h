@@ -1,0 +1,374 @@
+// Our small form layer: the application object, forms and the controls that Velmora's
+// windows are made of, with the names and settings its window code expects. No toolkit
+// header appears here. What does not depend on a toolkit is in forms_common.cpp and
+// painter.cpp; the Linux implementation is Qt Widgets (platform/qt), the Windows one the
+// Win32 API (platform/win32), and each control's toolkit object stays behind the opaque
+// TNativeWidget.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmora::forms {
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+};
+
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  bool operator==(const TRect&) const = default;
+};
+
+struct TColor {
+  std::uint8_t R = 0;
+  std::uint8_t G = 0;
+  std::uint8_t B = 0;
+  std::uint8_t Opacity = 255;
+};
+
+struct TFontSpec {
+  std::string Name;  // empty: the default user-interface font
+  int Height = 0;    // negative: characters this many pixels high; 0: default
+  bool Bold = false;
+  bool Italic = false;
+  bool FixedPitch = false;
+  TColor Color{0, 0, 0, 255};
+};
+
+struct TNativeWidget;  // the toolkit's object behind a control
+
+// Owns the components created with it as owner and frees them with itself, the last
+// created first.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return owner_; }
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+
+ private:
+  TComponent* owner_;
+  std::vector<TComponent*> components_;
+};
+
+class TWinControl;
+
+// A visible control inside a parent control.
+class TControl : public TComponent {
+ public:
+  ~TControl() override;
+
+  void SetBounds(int left, int top, int width, int height);
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  TPoint ClientToScreen(TPoint point) const;
+  void SetHint(const std::string& hint);  // shown while the mouse rests on the control
+  void SetHandPointCursor();
+  // Whether the control has the keyboard focus. Controls that take the focus follow
+  // each other in creation order.
+  bool Focused() const;
+  void Invalidate();
+  // Raises OnClick as a mouse click would (an exception goes to the exception box).
+  void Click();
+
+  TNotifyEvent OnClick;
+
+  TNativeWidget* Native() const { return native_.get(); }
+
+ protected:
+  TControl(TComponent* owner, std::unique_ptr<TNativeWidget> native);
+
+ private:
+  std::unique_ptr<TNativeWidget> native_;
+};
+
+class TWinControl : public TControl {
+ protected:
+  using TControl::TControl;
+};
+
+enum class TBorderStyle { bsSingle, bsDialog };
+enum class TCloseAction { caHide };
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  void SetClientSize(int width, int height);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // A fixed frame; `minimize` adds the minimise box (bsSingle), the close box is always
+  // there and the maximise box never.
+  void SetBorder(TBorderStyle style, bool minimize);
+  // The program's icon (the picture "logo-48x48"; on Windows the icon resource MAINICON).
+  void SetProgramIcon();
+
+  // Shows the form centred on the desktop, whatever its designed place.
+  void Show();
+  bool Visible() const;
+  // Shows the form modally: the other forms take no input until it closes. Returns the
+  // modal result (2, mrCancel: these forms close without another).
+  int ShowModal();
+  void Close();
+
+  // Builds the design and raises OnCreate (an exception from it goes to the
+  // application's exception box). TApplication::CreateForm and CreateOwnedForm call it.
+  void Loaded();
+  // Closing: raises OnClose (an exception goes to the exception box).
+  void DoClose();
+
+  // Raised by Loaded once the form's design is in place.
+  TNotifyEvent OnCreate;
+  std::function<void(TObject* sender, TCloseAction& action)> OnClose;
+
+ protected:
+  // Builds the controls of the form's design; called by TApplication::CreateForm.
+  virtual void CreateDesign() {}
+
+ private:
+  int ShowModalNative();
+};
+
+// A form of class T owned by `owner`, which frees it with itself; its design is built.
+template <class T>
+T* CreateOwnedForm(TComponent* owner) {
+  T* form = new T(owner);
+  form->Loaded();
+  return form;
+}
+
+class TLabel final : public TControl {
+ public:
+  TLabel(TComponent* owner, TWinControl* parent);
+  void SetCaption(const std::string& caption);  // lines separated by CR LF
+  std::string Caption() const;
+  void SetFont(const TFontSpec& font);
+};
+
+class TImage final : public TControl {
+ public:
+  TImage(TComponent* owner, TWinControl* parent);
+  // Shows the picture resource `name` (a PNG built into the program, as "logo-48x48");
+  // the control takes the picture's size (AutoSize).
+  void LoadPicture(const std::string& name);
+};
+
+// A one-line edit box.
+class TEdit final : public TWinControl {
+ public:
+  TEdit(TComponent* owner, TWinControl* parent);
+  void SetText(const std::string& text);
+  std::string Text() const;
+  // Read-only: the text can be selected and copied, not changed.
+  void SetReadOnly(bool readOnly);
+  void SetBorderNone();
+  void SetFont(const TFontSpec& font);
+};
+
+// A flat button that takes no focus.
+class TSpeedButton final : public TControl {
+ public:
+  TSpeedButton(TComponent* owner, TWinControl* parent);
+  void SetCaption(const std::string& caption);
+  void SetFont(const TFontSpec& font);
+};
+
+class TBitBtn final : public TWinControl {
+ public:
+  TBitBtn(TComponent* owner, TWinControl* parent);
+  void SetGlyph(const std::string& pictureName);  // a 32 × 32 picture resource
+};
+
+// The flat button with rounded corners and a drop shadow.
+class TBCMaterialDesignButton final : public TControl {
+ public:
+  TBCMaterialDesignButton(TComponent* owner, TWinControl* parent);
+  void SetCaption(const std::string& caption);
+  void SetTextSize(int pixels);
+  void SetRoundBorders(int radius);
+};
+
+// The panel with two linear gradients and a translucent border band.
+class TBCPanel final : public TWinControl {
+ public:
+  struct TGradient {
+    TColor StartColor;
+    TColor EndColor;
+    double Point1XPercent = 0, Point1YPercent = 0, Point2XPercent = 0, Point2YPercent = 0;
+  };
+  TBCPanel(TComponent* owner, TWinControl* parent);
+  void SetBackground(const TGradient& gradient1, const TGradient& gradient2,
+                     double gradient1EndPercent);
+  void SetBorder(int width, TColor color);
+  void AlignClient();
+};
+
+// The memo's lines.
+class TStrings final {
+ public:
+  explicit TStrings(TNativeWidget* memo) : memo_(memo) {}
+  void Clear();
+  void Add(const std::string& line);
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  TNativeWidget* memo_;
+  std::vector<std::string> lines_;
+};
+
+class TMemo final : public TWinControl {
+ public:
+  TMemo(TComponent* owner, TWinControl* parent);
+  ~TMemo() override;
+  TStrings& Lines() { return *lines_; }
+  const TStrings& Lines() const { return *lines_; }
+  void SetReadOnly(bool readOnly);
+  void SetWordWrap(bool wrap);
+  void SetScrollBarsAuto();  // both, each only while needed
+  void SetFont(const TFontSpec& font);
+  void SetBorderNone();
+  TRect ClientRect() const;
+  // The window's shape: a rounded rectangle over `rect` with corner ellipses of
+  // `ellipseWidth` × `ellipseHeight`; drawing and the mouse stay inside it.
+  void SetRoundRectShape(const TRect& rect, int ellipseWidth, int ellipseHeight);
+  // The rectangle inside which the text is laid out.
+  TRect FormattingRect() const;
+  void SetFormattingRect(const TRect& rect);
+
+ private:
+  std::unique_ptr<TStrings> lines_;
+};
+
+class TMenuItem final : public TComponent {
+ public:
+  TMenuItem(TComponent* owner, const std::string& caption);
+  std::string Caption() const { return caption_; }
+  void Click();
+  TNotifyEvent OnClick;
+
+ private:
+  std::string caption_;
+};
+
+class TPopupMenu final : public TComponent {
+ public:
+  explicit TPopupMenu(TComponent* owner);
+  ~TPopupMenu() override;
+  void Add(TMenuItem* item);
+  // Shows the menu with its top-left corner at the screen point; a chosen item raises
+  // its click event, closing without a choice raises nothing.
+  void PopUp(int x, int y);
+  const std::vector<TMenuItem*>& Items() const { return items_; }
+  TNativeWidget* Native() const { return native_.get(); }
+
+ private:
+  void AddNative(TMenuItem* item);
+  void PopUpNative(int x, int y);
+  std::unique_ptr<TNativeWidget> native_;
+  std::vector<TMenuItem*> items_;
+};
+
+class TSaveDialog final : public TComponent {
+ public:
+  explicit TSaveDialog(TComponent* owner) : TComponent(owner) {}
+  std::string Title;
+  std::string FileName;
+  std::string InitialDir;
+  std::string Filter;  // "description|pattern"
+  std::string DefaultExt;
+  int FilterIndex = 1;
+  // Modal; true when the user confirmed, FileName then holding the full path (with
+  // DefaultExt added to a name typed without extension). Never asks before overwriting.
+  bool Execute();
+
+ private:
+  bool ExecuteNative();
+};
+
+// The application object: initialisation, forms, the message loop and the box that
+// shows an exception that left an event handler.
+class TApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+
+  // The program file's name without extension.
+  std::string Title() const;
+
+  // Creates a form of class T owned by nothing, the first becoming the main form, builds
+  // its design and raises its OnCreate. An exception from OnCreate goes to
+  // ShowException and creation goes on.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = new T(nullptr);
+    Adopt(reference);
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Frees every form created so far (the end of a test).
+  void DestroyForms();
+
+  // Shows the main form and handles events until it closes.
+  void Run();
+
+  // The exception box: title Title(), the message (with a full stop added when it has
+  // none), an empty line and "Press OK to ignore and risk data corruption.", then
+  // "Press Cancel to kill the program."; OK returns, Cancel ends the program.
+  void ShowException(const std::exception& error);
+  // Runs an event handler; an exception that leaves it goes to ShowException.
+  void Handle(const std::function<void()>& handler);
+
+ private:
+  void Adopt(TForm* form);
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+  TForm* mainForm_ = nullptr;
+  std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+// The text of the exception box for `message`.
+std::string ExceptionBoxText(const std::string& message);
+
+// A modal information box titled "Information" with the single button OK.
+void ShowMessage(const std::string& text);
+
+// Seams for tests: what a modal box, dialog, menu or window would do, without showing it
+// and without waiting for a person.
+struct TModalHooks {
+  // Returns true for OK, false for Cancel.
+  std::function<bool(const std::string& title, const std::string& text)> ExceptionBox;
+  std::function<void(const std::string& text)> MessageBox;
+  // Sets the dialog's FileName and returns true to confirm, false to cancel.
+  std::function<bool(TSaveDialog& dialog)> SaveDialog;
+  // Stands for the modal showing of `form`: the window is not shown, and ShowModal
+  // returns what this returns. It may click the form's controls.
+  std::function<int(TForm& form)> ShowModal;
+  // Stands for the pop-up menu shown at the screen point: clicks an item or none.
+  std::function<void(TPopupMenu& menu, TPoint at)> PopupMenu;
+};
+void SetModalHooks(TModalHooks hooks);
+
+}  // namespace velmora::forms

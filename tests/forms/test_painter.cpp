@@ -1,0 +1,125 @@
+// The look that the form layer draws itself, the same for every toolkit: the panel's two
+// gradients in linear light with the yellow band, and the flat button's rounded face,
+// shadow, press effect and caption.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "forms/painter.h"
+
+using namespace velmora::forms;
+using namespace velmora::forms::painter;
+
+namespace {
+
+// The main window's panel, 570 × 437.
+TPanelLook MainPanel(int border = 23) {
+  TPanelLook look;
+  look.Gradient1 = {TColor{255, 125, 125, 100}, TColor{255, 70, 70, 255}, 0, 0, 0, 0};
+  look.Gradient2 = {TColor{240, 240, 240, 255}, TColor{255, 125, 125, 255}, 10, 50, 10, 0};
+  look.Gradient1EndPercent = 1;
+  look.Background = {240, 240, 240, 255};
+  look.BorderWidth = border;
+  look.BorderColor = {255, 255, 0, 12};
+  return look;
+}
+
+void ExpectColour(std::uint32_t pixel, int r, int g, int b, int tolerance = 1) {
+  const TColor c = Unpremultiplied(pixel);
+  EXPECT_NEAR(c.R, r, tolerance);
+  EXPECT_NEAR(c.G, g, tolerance);
+  EXPECT_NEAR(c.B, b, tolerance);
+  EXPECT_EQ(c.Opacity, 255);
+}
+
+// An sRGB value from the mean of two others in linear light.
+int LinearMidpoint(int a, int b) {
+  const auto lin = [](double c) {
+    c /= 255;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double m = (lin(a) + lin(b)) / 2;
+  const double s = m <= 0.0031308 ? m * 12.92 : 1.055 * std::pow(m, 1 / 2.4) - 0.055;
+  return static_cast<int>(std::lround(s * 255));
+}
+
+}  // namespace
+
+TEST(Painter, PanelGradientsAreInterpolatedInLinearLight) {
+  TPixelBuffer buffer(570, 437);
+  PaintPanel(buffer, MainPanel(0));
+  // The top rows (1 % of the height): gradient 1, whose points coincide: its end colour.
+  ExpectColour(buffer.At(300, 1), 255, 70, 70);
+  // Gradient 2 from the form colour at half height up to light red at the top edge: a
+  // quarter of the height is half way, in linear light (sRGB values would give 182).
+  ExpectColour(buffer.At(300, 437 / 4), LinearMidpoint(240, 255), LinearMidpoint(240, 125),
+               LinearMidpoint(240, 125), 2);
+  EXPECT_GT(Unpremultiplied(buffer.At(300, 437 / 4)).G, 188);
+  // Below half height: the form colour.
+  ExpectColour(buffer.At(300, 300), 240, 240, 240);
+  ExpectColour(buffer.At(5, 436), 240, 240, 240);
+}
+
+TEST(Painter, PanelBorderIsAFaintYellowBand23PixelsWide) {
+  TPixelBuffer plain(570, 437), banded(570, 437);
+  PaintPanel(plain, MainPanel(0));
+  PaintPanel(banded, MainPanel());
+  for (const auto& [x, y] : {std::pair{0, 300}, {22, 300}, {300, 436}, {569, 200}, {300, 414}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    const TColor under = Unpremultiplied(plain.At(x, y));
+    const TColor over = Unpremultiplied(banded.At(x, y));
+    EXPECT_GE(over.R, under.R);
+    EXPECT_GE(over.G, under.G);
+    EXPECT_LT(over.B, under.B);       // yellow takes some blue away
+    EXPECT_LE(under.B - over.B, 12);  // at opacity 12 it stays faint
+  }
+  for (const auto& [x, y] : {std::pair{23, 300}, {300, 413}, {546, 200}}) {
+    EXPECT_EQ(plain.At(x, y), banded.At(x, y));  // inside the band: untouched
+  }
+}
+
+TEST(Painter, FlatButtonHasRoundedFaceShadowAndPressEffect) {
+  const TMaterialButtonLook look;
+  TPixelBuffer normal(216, 51), pressed(216, 51);
+  PaintMaterialButton(normal, look, false, {});
+  PaintMaterialButton(pressed, look, true, {});
+  ExpectColour(normal.At(108, 25), 255, 255, 255);
+  ExpectColour(pressed.At(108, 25), 192, 192, 192);
+  // The face spans 5 to 211 across and 5 to 46 down, corners rounded by 20.5 (22 capped
+  // to half the face's height): 3 pixels in from the corner lies outside the face,
+  // where corners rounded by 11 would still be inside it.
+  EXPECT_LT(Unpremultiplied(normal.At(8, 8)).R, 250);
+  ExpectColour(normal.At(25, 8), 255, 255, 255);
+  // The grey shadow shows below the face, and the corners stay transparent.
+  const TColor below = Unpremultiplied(normal.At(108, 48));
+  EXPECT_GT(below.Opacity, 20);
+  EXPECT_LT(below.R, 200);
+  EXPECT_EQ(normal.At(0, 0) >> 24, 0u);
+}
+
+TEST(Painter, CaptionIsBlackWithASoftShadow) {
+  TCoverage text(216, 51);
+  for (int x = 100; x < 110; ++x) {
+    text.Values[static_cast<std::size_t>(25 * 216 + x)] = 255;  // a stroke of the caption
+  }
+  TPixelBuffer buffer(216, 51);
+  PaintMaterialButton(buffer, TMaterialButtonLook{}, false, text);
+  ExpectColour(buffer.At(105, 25), 0, 0, 0);
+  const TColor halo = Unpremultiplied(buffer.At(105, 27));  // the shadow, 2 pixels off
+  EXPECT_LT(halo.R, 255);
+  EXPECT_GT(halo.R, 128);
+  ExpectColour(buffer.At(105, 35), 255, 255, 255);
+}
+
+TEST(Painter, PicturesAreDrawnOverWithTheirAlphaAndClipped) {
+  TPixelBuffer target(4, 4);
+  std::fill(target.Pixels.begin(), target.Pixels.end(), 0xFF0000FFu);  // blue
+  TPixelBuffer picture(2, 2);
+  picture.Pixels = {0xFFFF0000u, 0x80800000u, 0x00000000u, 0xFF00FF00u};  // red, half red
+  DrawPicture(target, 3, 3, picture);  // only its first pixel lands
+  EXPECT_EQ(target.At(3, 3), 0xFFFF0000u);
+  DrawPicture(target, 0, 0, picture);
+  EXPECT_EQ(target.At(1, 0), 0xFF80007Fu);  // half red over blue
+  EXPECT_EQ(target.At(0, 1), 0xFF0000FFu);  // transparent: the blue stays
+  EXPECT_EQ(target.At(1, 1), 0xFF00FF00u);
+}

@@ -1,0 +1,377 @@
+// The windows as the Win32 form layer makes them, checked through the Win32 API under
+// Wine with a virtual display: frames and client areas, the memo's shape, formatting
+// rectangle, font and keyboard behaviour, the tab order, the hints, the pictures, and
+// screenshots of both windows taken by the program itself (saved as artefacts and
+// compared with the Linux window's).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/velmora/Unit1.h"
+#include "app/velmora/mi_about.h"
+#include "forms/win32/native_widget.h"
+#include "tables/dump_file_source.h"
+
+using namespace velmora;
+
+namespace {
+
+forms::TApplication* g_app = nullptr;
+
+HWND Hwnd(const forms::TControl* control) {
+  return control->Native()->hwnd;
+}
+
+LONG Style(HWND hwnd) {
+  return GetWindowLongW(hwnd, GWL_STYLE);
+}
+
+// Lets the window process what is pending (painting, sizes).
+void Pump() {
+  MSG message;
+  for (int round = 0; round < 5; ++round) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(20);
+  }
+}
+
+// A 24-bit bottom-up BMP file of the window's client area, as the screen shows it.
+struct TShot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgr;  // top-down rows, 3 bytes per pixel
+  COLORREF At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return RGB(bgr[i + 2], bgr[i + 1], bgr[i]);
+  }
+};
+
+TShot Screenshot(HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  TShot shot;
+  shot.width = client.right;
+  shot.height = client.bottom;
+  const HDC window = GetDC(hwnd);
+  const HDC memory = CreateCompatibleDC(window);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = shot.width;
+  info.bmiHeader.biHeight = -shot.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, shot.width, shot.height, window, 0, 0, SRCCOPY);
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  for (int i = 0; i < shot.width * shot.height; ++i) {
+    shot.bgr.push_back(static_cast<std::uint8_t>(pixels[i]));
+    shot.bgr.push_back(static_cast<std::uint8_t>(pixels[i] >> 8));
+    shot.bgr.push_back(static_cast<std::uint8_t>(pixels[i] >> 16));
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, window);
+  return shot;
+}
+
+void SaveBmp(const TShot& shot, const std::string& path) {
+  const int stride = (shot.width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof(info);
+  info.biWidth = shot.width;
+  info.biHeight = shot.height;  // bottom-up
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biSizeImage = static_cast<DWORD>(stride * shot.height);
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info);
+  file.bfSize = file.bfOffBits + info.biSizeImage;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+  out.write(reinterpret_cast<const char*>(&info), sizeof(info));
+  const std::vector<char> padding(static_cast<std::size_t>(stride - shot.width * 3), 0);
+  for (int y = shot.height - 1; y >= 0; --y) {
+    out.write(
+        reinterpret_cast<const char*>(&shot.bgr[static_cast<std::size_t>(y) * shot.width * 3]),
+        shot.width * 3);
+    out.write(padding.data(), static_cast<std::streamsize>(padding.size()));
+  }
+}
+
+// A 24- or 32-bit BMP file (as Qt writes one), or an empty shot.
+TShot LoadBmp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  in.read(reinterpret_cast<char*>(&file), sizeof(file));
+  in.read(reinterpret_cast<char*>(&info), sizeof(info));
+  TShot shot;
+  if (!in || file.bfType != 0x4D42 || (info.biBitCount != 24 && info.biBitCount != 32)) {
+    return shot;
+  }
+  shot.width = info.biWidth;
+  shot.height = std::abs(info.biHeight);
+  const int bytes = info.biBitCount / 8;
+  const int stride = (shot.width * bytes + 3) & ~3;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * shot.height);
+  in.seekg(file.bfOffBits);
+  in.read(reinterpret_cast<char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
+  shot.bgr.resize(static_cast<std::size_t>(shot.width) * shot.height * 3);
+  for (int y = 0; y < shot.height; ++y) {
+    const int source = info.biHeight > 0 ? shot.height - 1 - y : y;
+    for (int x = 0; x < shot.width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        shot.bgr[(static_cast<std::size_t>(y) * shot.width + x) * 3 + c] =
+            rows[static_cast<std::size_t>(source) * stride + x * bytes + c];
+      }
+    }
+  }
+  return shot;
+}
+
+class Win32Forms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::TModalHooks hooks;
+    hooks.ExceptionBox = [](const std::string&, const std::string&) { return true; };
+    Unit1::ShellOpen = [](const std::string&) { return true; };
+    forms::SetModalHooks(hooks);
+    Unit1::ReportProbes = [] {
+      return TReportProbes{
+          DumpFileSource(std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin"),
+          [] { return true; }, [] { return true; }};
+    };
+    g_app->CreateForm(Unit1::Form1);
+    form_ = Unit1::Form1;
+    form_->Show();
+    Pump();
+  }
+  void TearDown() override {
+    g_app->DestroyForms();
+    Unit1::Finalize();
+    forms::SetModalHooks({});
+  }
+
+  TForm1* form_ = nullptr;
+};
+
+TEST_F(Win32Forms, MainWindowHasItsClientAreaFixedFrameAndPlace) {
+  const HWND hwnd = Hwnd(form_);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, 570);
+  EXPECT_EQ(client.bottom, 437);
+  EXPECT_TRUE(Style(hwnd) & WS_MINIMIZEBOX);
+  EXPECT_FALSE(Style(hwnd) & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(Style(hwnd) & WS_THICKFRAME);  // not resizable
+  wchar_t caption[64] = {};
+  GetWindowTextW(hwnd, caption, 64);
+  EXPECT_STREQ(caption, L"Velmora 1.0");
+  RECT frame{}, desk{};
+  GetWindowRect(hwnd, &frame);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &desk, 0);
+  EXPECT_NEAR((frame.left + frame.right) / 2, (desk.left + desk.right) / 2, 1);
+  EXPECT_NEAR((frame.top + frame.bottom) / 2, (desk.top + desk.bottom) / 2, 1);
+}
+
+TEST_F(Win32Forms, MemoIsARoundedReadOnlyEditControlWithItsTextInset) {
+  const HWND memo = Hwnd(form_->Memo1);
+  wchar_t name[32] = {};
+  GetClassNameW(memo, name, 32);
+  EXPECT_STREQ(name, L"VelmoraEdit");
+  EXPECT_TRUE(Style(memo) & ES_READONLY);
+  EXPECT_TRUE(Style(memo) & ES_MULTILINE);
+  EXPECT_FALSE(GetWindowLongW(memo, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);  // no border
+  EXPECT_FALSE(Style(memo) & WS_BORDER);
+  RECT frame{};
+  GetWindowRect(memo, &frame);
+  EXPECT_EQ(frame.right - frame.left, 512);
+  EXPECT_EQ(frame.bottom - frame.top, 287);
+  // The window's shape: a rectangle with 20 × 20 rounded corners.
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(memo, region), ERROR);
+  EXPECT_FALSE(PtInRegion(region, 0, 0));
+  EXPECT_FALSE(PtInRegion(region, 1, 285));
+  EXPECT_TRUE(PtInRegion(region, 256, 143));
+  EXPECT_TRUE(PtInRegion(region, 256, 0));
+  DeleteObject(region);
+  // The text is laid out 5 pixels inside the edit control's own formatting rectangle.
+  RECT text{};
+  SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  const forms::TRect expected = form_->Memo1->FormattingRect();
+  EXPECT_EQ(text.left, expected.Left);
+  EXPECT_GE(text.left, 5);
+  EXPECT_GE(text.top, 5);
+  EXPECT_LE(text.right, 512 - 5);
+  EXPECT_LE(text.bottom, 287 - 5);
+  // Consolas, 13 pixels, fixed pitch, draft quality, ANSI character set.
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  EXPECT_STREQ(font.lfFaceName, L"Consolas");
+  EXPECT_EQ(font.lfHeight, -13);
+  EXPECT_EQ(font.lfQuality, DRAFT_QUALITY);
+  EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+  EXPECT_EQ(font.lfPitchAndFamily & 3, FIXED_PITCH);
+  // The report, one line per memo line; typing changes nothing.
+  const int length = GetWindowTextLengthW(memo);
+  std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(memo, shown.data(), length + 1);
+  EXPECT_NE(shown.find(L"  Placa Madre \u00bb ASUSTeK COMPUTER INC. UX305LA\r\n"),
+            std::wstring::npos);
+  SetFocus(memo);
+  SendMessageW(memo, WM_CHAR, L'x', 0);
+  EXPECT_EQ(GetWindowTextLengthW(memo), length);
+  // The report fits: no scroll bar. Each appears only while the text needs it.
+  EXPECT_FALSE(Style(memo) & (WS_HSCROLL | WS_VSCROLL));
+  form_->Memo1->Lines().Add(std::string(200, '-'));
+  EXPECT_TRUE(Style(memo) & WS_HSCROLL);
+  EXPECT_FALSE(Style(memo) & WS_VSCROLL);
+  for (int line = 0; line < 30; ++line) {
+    form_->Memo1->Lines().Add("");
+  }
+  EXPECT_TRUE(Style(memo) & WS_VSCROLL);
+  form_->BCMaterialDesignButton1->Click();  // the report again
+  EXPECT_FALSE(Style(memo) & (WS_HSCROLL | WS_VSCROLL));
+  // The formatting rectangle stays 5 pixels in from the edges whatever the bars did.
+  SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  EXPECT_EQ(text.top, expected.Top);
+}
+
+TEST_F(Win32Forms, TabMovesThroughTheFourFocusableControlsOnly) {
+  SetFocus(Hwnd(form_->BitBtn4));
+  const std::vector<const forms::TControl*> order = {form_->BitBtn3, form_->BitBtn5, form_->Memo1,
+                                                     form_->BitBtn4, form_->BitBtn3};
+  for (const forms::TControl* next : order) {
+    MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    ASSERT_TRUE(IsDialogMessageW(Hwnd(form_), &tab));
+    Pump();
+    EXPECT_TRUE(next->Focused());
+  }
+}
+
+TEST_F(Win32Forms, PictureButtonsHaveTheirGlyphsAndHints) {
+  const std::vector<std::pair<forms::TBitBtn*, std::wstring>> buttons = {
+      {form_->BitBtn4, L"Acerca de"},
+      {form_->BitBtn3, L"Envianos tus comentarios"},
+      {form_->BitBtn5, L"Crear Reportes"}};
+  for (const auto& [button, hint] : buttons) {
+    const forms::TNativeWidget& native = *button->Native();
+    EXPECT_NE(SendMessageW(native.hwnd, BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    ICONINFO icon{};
+    ASSERT_TRUE(GetIconInfo(native.glyph, &icon));
+    BITMAP bitmap{};
+    GetObjectW(icon.hbmColor, sizeof(bitmap), &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 32);
+    EXPECT_EQ(bitmap.bmHeight, 32);
+    DeleteObject(icon.hbmColor);
+    DeleteObject(icon.hbmMask);
+    wchar_t text[80] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = GetParent(native.hwnd);
+    tool.uId = reinterpret_cast<UINT_PTR>(native.hwnd);
+    tool.lpszText = text;
+    SendMessageW(native.tooltip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::wstring(text), hint);
+  }
+  EXPECT_EQ(form_->Image1->Width(), 48);
+  EXPECT_EQ(form_->Image2->Width(), 76);
+  EXPECT_EQ(form_->Image2->Height(), 20);
+  EXPECT_EQ(form_->Image3->Width(), 129);
+  EXPECT_NE(SendMessageW(Hwnd(form_), WM_GETICON, ICON_BIG, 0), 0);  // MAINICON
+}
+
+TEST_F(Win32Forms, FlatButtonTakesNoFocusAndAnswersTheMouse) {
+  EXPECT_EQ(Hwnd(form_->BCMaterialDesignButton1), nullptr);  // drawn by the panel
+  const HWND panel = Hwnd(form_->BCPanel2);
+  form_->Memo1->Lines().Clear();
+  SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 400));
+  SendMessageW(panel, WM_LBUTTONUP, 0, MAKELPARAM(100, 400));
+  EXPECT_EQ(form_->Memo1->Lines().Lines().size(), 14u);  // the report again
+  EXPECT_FALSE(form_->BCMaterialDesignButton1->Focused());
+}
+
+TEST_F(Win32Forms, AboutWindowIsAFixedDialogWithTwoFocusableAddresses) {
+  TForm_about* about = forms::CreateOwnedForm<TForm_about>(form_);
+  about->Show();
+  Pump();
+  const HWND hwnd = Hwnd(about);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, 522);
+  EXPECT_EQ(client.bottom, 216);
+  EXPECT_FALSE(Style(hwnd) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  EXPECT_TRUE(Style(hwnd) & WS_SYSMENU);  // the close box
+  EXPECT_EQ(GetWindow(hwnd, GW_OWNER), Hwnd(form_));
+  SetFocus(Hwnd(about->Edit1));
+  for (const forms::TControl* next : {about->Edit2, about->Edit1}) {
+    MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    ASSERT_TRUE(IsDialogMessageW(hwnd, &tab));
+    EXPECT_TRUE(next->Focused());
+  }
+  DWORD start = 1, end = 1;
+  SendMessageW(Hwnd(about->Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, end);  // the focus by Tab selects nothing
+  EXPECT_TRUE(Style(Hwnd(about->Edit1)) & ES_READONLY);
+  EXPECT_EQ(about->Image4->Width(), 113);
+  SaveBmp(Screenshot(hwnd), std::string(VELMORA_ARTIFACTS_DIR) + "/about-window-win32.bmp");
+  about->Close();
+  EXPECT_FALSE(about->Visible());
+}
+
+// The two layers draw the same window: sample points of the panel's background agree
+// with the Linux window's screenshot within a few levels per channel.
+TEST_F(Win32Forms, ScreenshotAgreesWithTheLinuxWindow) {
+  const TShot shot = Screenshot(Hwnd(form_));
+  SaveBmp(shot, std::string(VELMORA_ARTIFACTS_DIR) + "/main-window-win32.bmp");
+  ASSERT_EQ(shot.width, 570);
+  const TShot linux = LoadBmp(VELMORA_LINUX_SCREENSHOT);
+  if (linux.width == 0) {
+    GTEST_SKIP() << "no Linux screenshot at " << VELMORA_LINUX_SCREENSHOT;
+  }
+  ASSERT_EQ(linux.width, 570);
+  ASSERT_EQ(linux.height, 437);
+  const struct {
+    const char* what;
+    int x, y;
+  } points[] = {
+      {"band at the top", 300, 2},   {"band at the left", 5, 200},
+      {"gradient", 300, 66},         {"gradient lower", 560, 150},
+      {"form colour", 500, 430},     {"form colour right", 560, 300},
+      {"memo's cut corner", 32, 72}, {"memo's lower cut corner", 543, 358},
+      {"memo inside", 300, 335},
+  };
+  for (const auto& p : points) {
+    const COLORREF a = shot.At(p.x, p.y);
+    const COLORREF b = linux.At(p.x, p.y);
+    SCOPED_TRACE(p.what);
+    EXPECT_NEAR(GetRValue(a), GetRValue(b), 4);
+    EXPECT_NEAR(GetGValue(a), GetGValue(b), 4);
+    EXPECT_NEAR(GetBValue(a), GetBValue(b), 4);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  CreateDirectoryA(VELMORA_ARTIFACTS_DIR, nullptr);
+  forms::TApplication app(argc, argv);
+  g_app = &app;
+  return RUN_ALL_TESTS();
+}
