@@ -33,13 +33,15 @@ painter::TPixelBuffer LoadPictureResource(const std::string& name) {
   UINT width = 0;
   UINT height = 0;
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.GetAddressOf()))) ||
+                              IID_IWICImagingFactory,
+                              reinterpret_cast<void**>(factory.GetAddressOf()))) ||
       FAILED(factory->CreateStream(stream.GetAddressOf())) ||
       FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size)) ||
       FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                               decoder.GetAddressOf())) ||
       FAILED(decoder->GetFrame(0, frame.GetAddressOf())) ||
-      FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), converted.GetAddressOf())) ||
+      FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(),
+                                    converted.GetAddressOf())) ||
       FAILED(converted->GetSize(&width, &height)) || width == 0 || height == 0 || width > 4096 ||
       height > 4096) {
     return {};

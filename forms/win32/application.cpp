@@ -1,0 +1,217 @@
+// Forms and the message loop: the windows, their frames, showing and closing them,
+// modal showing, and the application object.
+#include "forms/forms.h"
+#include "forms/toolkit.h"
+#include "forms/win32/native_widget.h"
+#include "forms/win32/wide_text.h"
+#include "forms/win32/window_classes.h"
+
+namespace velmora::forms {
+
+using namespace win32;
+
+// ---- TForm ----------------------------------------------------------------------------
+
+namespace {
+
+DWORD FormStyle(TBorderStyle style, bool minimize) {
+  DWORD flags = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  flags |= style == TBorderStyle::bsDialog ? WS_POPUP : WS_OVERLAPPED;
+  if (minimize) {
+    flags |= WS_MINIMIZEBOX;
+  }
+  return flags;
+}
+
+DWORD FormExStyle(TBorderStyle style) {
+  return WS_EX_CONTROLPARENT | (style == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME : 0);
+}
+
+void ApplyClientSize(TNativeWidget& native) {
+  RECT frame{0, 0, native.clientWidth, native.clientHeight};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(native.hwnd, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(native.hwnd, GWL_EXSTYLE)));
+  SetWindowPos(native.hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+std::unique_ptr<TNativeWidget> FormWindow(TComponent* owner) {
+  RegisterClasses();
+  auto native = std::make_unique<TNativeWidget>(TNativeKind::kForm, nullptr);
+  // An owned form stays above its owner, as the About window above the main window.
+  auto* ownerForm = dynamic_cast<TForm*>(owner);
+  native->owner = ownerForm ? ownerForm->Native()->hwnd : nullptr;
+  native->hwnd =
+      CreateWindowExW(FormExStyle(TBorderStyle::bsSingle), kFormClass, L"",
+                      FormStyle(TBorderStyle::bsSingle, true), CW_USEDEFAULT, CW_USEDEFAULT, 100,
+                      100, native->owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(native->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
+  return native;
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, FormWindow(owner)) {}
+
+void TForm::SetCaption(const std::string& caption) {
+  Native()->caption = caption;
+  SetWindowTextW(Native()->hwnd, Wide(caption).c_str());
+}
+std::string TForm::Caption() const {
+  return Native()->caption;
+}
+void TForm::SetClientSize(int width, int height) {
+  Native()->clientWidth = width;
+  Native()->clientHeight = height;
+  ApplyClientSize(*Native());
+}
+int TForm::ClientWidth() const {
+  RECT r{};
+  GetClientRect(Native()->hwnd, &r);
+  return r.right;
+}
+int TForm::ClientHeight() const {
+  RECT r{};
+  GetClientRect(Native()->hwnd, &r);
+  return r.bottom;
+}
+void TForm::SetBorder(TBorderStyle style, bool minimize) {
+  const HWND hwnd = Native()->hwnd;
+  SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(FormStyle(style, minimize)));
+  SetWindowLongW(hwnd, GWL_EXSTYLE, static_cast<LONG>(FormExStyle(style)));
+  ApplyClientSize(*Native());
+}
+void TForm::SetProgramIcon() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
+    const int size = GetSystemMetrics(metric);
+    if (const HANDLE icon = LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_SHARED)) {
+      SendMessageW(Native()->hwnd, WM_SETICON, static_cast<WPARAM>(which),
+                   reinterpret_cast<LPARAM>(icon));
+    }
+  }
+}
+
+void TForm::Show() {
+  const HWND hwnd = Native()->hwnd;
+  // Centred on the desktop's work area, whatever the designed place.
+  RECT desk{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &desk, 0);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(hwnd, nullptr, desk.left + (desk.right - desk.left - width) / 2,
+               desk.top + (desk.bottom - desk.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Native()->closed = false;
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  if (const HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE)) {
+    SetFocus(first);
+  }
+}
+
+bool TForm::Visible() const {
+  return IsWindowVisible(Native()->hwnd) != FALSE;
+}
+
+namespace {
+
+// Runs the message loop until `form` is closed; a WM_QUIT is passed on.
+void RunUntilClosed(TNativeWidget& form) {
+  MSG message;
+  while (!form.closed) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (got < 0) {
+      return;
+    }
+    // Tab and the arrow keys move the focus within our forms.
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    wchar_t name[32] = {};
+    if (root && GetClassNameW(root, name, 32) && lstrcmpW(name, kFormClass) == 0 &&
+        IsDialogMessageW(root, &message)) {
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
+
+int TForm::ShowModalNative() {
+  TNativeWidget& native = *Native();
+  const HWND owner = native.owner;
+  if (owner) {
+    EnableWindow(owner, FALSE);
+  }
+  Show();
+  RunUntilClosed(native);
+  if (owner) {
+    EnableWindow(owner, TRUE);  // before hiding, so that the owner becomes active again
+  }
+  ShowWindow(native.hwnd, SW_HIDE);
+  if (owner) {
+    SetActiveWindow(owner);
+  }
+  return 2;  // mrCancel: these forms close without another result
+}
+
+void TForm::Close() {
+  TNativeWidget& native = *Native();
+  if (native.closed) {
+    return;
+  }
+  DoClose();
+  native.closed = true;
+  if (native.owner) {
+    EnableWindow(native.owner, TRUE);
+  }
+  ShowWindow(native.hwnd, SW_HIDE);
+  PostMessageW(native.hwnd, WM_NULL, 0, 0);  // wakes the loop that waits for the form
+}
+
+// ---- TApplication ---------------------------------------------------------------------
+
+struct TApplication::TImpl {};
+
+TApplication::TApplication(int&, char**) : impl_(std::make_unique<TImpl>()) {
+  RegisterClasses();
+  toolkit::SetApplication(this);
+}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  toolkit::SetApplication(nullptr);
+}
+
+std::string TApplication::Title() const {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+  if (const auto dot = name.rfind(L'.'); dot != std::wstring::npos) {
+    name.resize(dot);
+  }
+  return Utf8(name);
+}
+
+void TApplication::Run() {
+  if (!mainForm_) {
+    return;
+  }
+  mainForm_->Show();
+  RunUntilClosed(*mainForm_->Native());
+}
+
+}  // namespace velmora::forms

@@ -1,0 +1,150 @@
+// What every Win32 control has: its native object, bounds, hint, cursor and focus.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "forms/forms.h"
+#include "forms/win32/gdi.h"
+#include "forms/win32/graphic_controls.h"
+#include "forms/win32/native_widget.h"
+#include "forms/win32/wide_text.h"
+
+namespace velmora::forms {
+
+using namespace win32;
+
+// ---- TNativeWidget -----------------------------------------------------------------
+
+TNativeWidget::TNativeWidget(TNativeKind k, TNativeWidget* p) : kind(k), parent(p) {
+  if (parent && k >= TNativeKind::kLabel && k <= TNativeKind::kMaterialButton) {
+    parent->graphics.push_back(this);
+  }
+}
+
+TNativeWidget::~TNativeWidget() {
+  for (TNativeWidget* g : graphics) {
+    g->parent = nullptr;
+  }
+  if (parent) {
+    auto& siblings = parent->graphics;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent->Repaint();
+  }
+  if (CapturedGraphic() == this) {
+    CapturedGraphic() = nullptr;
+  }
+  if (tooltip) {
+    DestroyWindow(tooltip);
+  }
+  if (hwnd) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
+  }
+  if (font) {
+    DeleteObject(font);
+  }
+  if (glyph) {
+    DestroyIcon(glyph);
+  }
+  if (menu) {
+    DestroyMenu(menu);
+  }
+}
+
+RECT TNativeWidget::Bounds() const {
+  if (!hwnd) {
+    return bounds;
+  }
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  if (const HWND holder = GetParent(hwnd); holder && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
+    MapWindowPoints(nullptr, holder, reinterpret_cast<POINT*>(&r), 2);
+  }
+  return r;
+}
+
+void TNativeWidget::Repaint() {
+  if (hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+  } else if (parent && parent->hwnd) {
+    InvalidateRect(parent->hwnd, &bounds, FALSE);
+  }
+}
+
+// ---- TControl -------------------------------------------------------------------------
+
+TControl::TControl(TComponent* owner, std::unique_ptr<TNativeWidget> native)
+    : TComponent(owner), native_(std::move(native)) {
+  native_->control = this;
+}
+
+TControl::~TControl() = default;
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  TNativeWidget& native = *Native();
+  if (native.hwnd) {
+    MoveWindow(native.hwnd, left, top, width, height, TRUE);
+  } else {
+    native.Repaint();
+    native.bounds = RECT{left, top, left + width, top + height};
+    native.Repaint();
+  }
+}
+int TControl::Left() const {
+  return Native()->Bounds().left;
+}
+int TControl::Top() const {
+  return Native()->Bounds().top;
+}
+int TControl::Width() const {
+  const RECT r = Native()->Bounds();
+  return r.right - r.left;
+}
+int TControl::Height() const {
+  const RECT r = Native()->Bounds();
+  return r.bottom - r.top;
+}
+TPoint TControl::ClientToScreen(TPoint point) const {
+  const TNativeWidget& native = *Native();
+  POINT p{point.X, point.Y};
+  if (!native.hwnd) {
+    p.x += native.bounds.left;
+    p.y += native.bounds.top;
+  }
+  ::ClientToScreen(native.Window(), &p);
+  return {p.x, p.y};
+}
+void TControl::SetHint(const std::string& hint) {
+  TNativeWidget& native = *Native();
+  if (!native.hwnd || !native.parent) {
+    return;
+  }
+  if (!native.tooltip) {
+    native.tooltip = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+        GetAncestor(native.hwnd, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  std::wstring text = Wide(hint);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = native.parent->hwnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(native.hwnd);
+  tool.lpszText = text.data();
+  SendMessageW(native.tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(native.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+void TControl::SetHandPointCursor() {
+  Native()->handCursor = true;
+}
+bool TControl::Focused() const {
+  return Native()->hwnd && GetFocus() == Native()->hwnd;
+}
+void TControl::Invalidate() {
+  Native()->Repaint();
+}
+
+}  // namespace velmora::forms

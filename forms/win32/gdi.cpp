@@ -1,0 +1,129 @@
+// GDI and fonts for the Win32 form layer: the default font, fonts made from a font
+// description, back buffers and the flat button's caption as coverage.
+#include "forms/win32/gdi.h"
+
+#include <algorithm>
+
+#include "forms/win32/wide_text.h"
+
+namespace velmora::forms::win32 {
+
+// The default user-interface font: the system's message font.
+HFONT DefaultFont() {
+  static const HFONT font = [] {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+      return CreateFontIndirectW(&metrics.lfMessageFont);
+    }
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }();
+  return font;
+}
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+std::wstring DefaultFace() {
+  LOGFONTW font{};
+  GetObjectW(DefaultFont(), sizeof(font), &font);
+  return font.lfFaceName;
+}
+
+}  // namespace
+
+HFONT FontOf(const TNativeWidget& native) {
+  return native.font ? native.font : DefaultFont();
+}
+
+HFONT MakeFont(const TFontSpec& style, BYTE charset, BYTE quality) {
+  LOGFONTW font{};
+  GetObjectW(DefaultFont(), sizeof(font), &font);
+  if (style.Height != 0) {
+    font.lfHeight = style.Height;
+    font.lfWidth = 0;
+  }
+  font.lfWeight = style.Bold ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = style.Italic ? TRUE : FALSE;
+  font.lfCharSet = charset;
+  font.lfQuality = quality;
+  if (style.FixedPitch) {
+    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+  }
+  const std::wstring face = style.Name.empty() ? DefaultFace() : Wide(style.Name);
+  lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+  return CreateFontIndirectW(&font);
+}
+
+void SetOwnedFont(TNativeWidget& native, HFONT font) {
+  if (native.font) {
+    DeleteObject(native.font);
+  }
+  native.font = font;
+  if (native.hwnd) {
+    SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(native)), TRUE);
+  }
+}
+
+TBackBuffer::TBackBuffer(HDC like, const painter::TPixelBuffer& pixels)
+    : dc_(CreateCompatibleDC(like)) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = pixels.Width;
+  info.bmiHeader.biHeight = -pixels.Height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  bitmap_ = CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+  if (bitmap_ && bits_) {
+    std::copy(pixels.Pixels.begin(), pixels.Pixels.end(), static_cast<std::uint32_t*>(bits_));
+    old_ = SelectObject(dc_, bitmap_);
+  }
+}
+
+TBackBuffer::~TBackBuffer() {
+  if (old_) {
+    SelectObject(dc_, old_);
+  }
+  if (bitmap_) {
+    DeleteObject(bitmap_);
+  }
+  DeleteDC(dc_);
+}
+
+// The flat button's caption as coverage: drawn white on black by GDI with antialiasing.
+painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int height) {
+  painter::TCoverage coverage(width, height);
+  painter::TPixelBuffer black(width, height);
+  std::fill(black.Pixels.begin(), black.Pixels.end(), 0xFF000000u);
+  const HDC screen = GetDC(nullptr);
+  {
+    const TBackBuffer target(screen, black);
+    if (target.ok()) {
+      LOGFONTW logical{};
+      GetObjectW(DefaultFont(), sizeof(logical), &logical);
+      logical.lfHeight = -button.textSize;
+      logical.lfWidth = 0;
+      logical.lfQuality = ANTIALIASED_QUALITY;
+      const HFONT font = CreateFontIndirectW(&logical);
+      const HGDIOBJ old = SelectObject(target.dc(), font);
+      SetBkMode(target.dc(), TRANSPARENT);
+      SetTextColor(target.dc(), kWhite);
+      RECT area{0, 0, width, height};
+      const std::wstring text = Wide(button.caption);
+      DrawTextW(target.dc(), text.c_str(), static_cast<int>(text.size()), &area,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      SelectObject(target.dc(), old);
+      DeleteObject(font);
+      GdiFlush();
+      for (std::size_t i = 0; i < coverage.Values.size(); ++i) {
+        coverage.Values[i] = static_cast<std::uint8_t>((target.bits()[i] >> 8) & 0xFF);
+      }
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return coverage;
+}
+
+}  // namespace velmora::forms::win32

@@ -1,0 +1,131 @@
+// The memo: a multi-line edit box of our edit class, read-only, with scroll bars only
+// while the text needs them.
+#include <algorithm>
+
+#include "forms/forms.h"
+#include "forms/win32/gdi.h"
+#include "forms/win32/native_widget.h"
+#include "forms/win32/wide_text.h"
+#include "forms/win32/window_classes.h"
+
+namespace velmora::forms {
+
+using namespace win32;
+
+// ---- TMemo ----------------------------------------------------------------------------
+
+namespace win32 {
+
+// Shows each scroll bar only while the text needs it.
+void UpdateMemoScrollBars(HWND memo) {
+  static bool updating = false;  // showing a bar resizes the client area: once is enough
+  if (updating || !memo) {
+    return;
+  }
+  updating = true;
+  const HDC dc = GetDC(memo);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+  int widest = 0;
+  for (int line = 0; line < lines; ++line) {
+    const int start =
+        static_cast<int>(SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    const int length =
+        static_cast<int>(SendMessageW(memo, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+    std::wstring text(static_cast<std::size_t>(length) + 2, L'\0');
+    *reinterpret_cast<WORD*>(text.data()) = static_cast<WORD>(text.size());
+    const int got = static_cast<int>(SendMessageW(memo, EM_GETLINE, static_cast<WPARAM>(line),
+                                                  reinterpret_cast<LPARAM>(text.data())));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), got, &size);
+    widest = std::max<int>(widest, size.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(memo, dc);
+  for (int round = 0; round < 2; ++round) {  // one bar may make room for the other
+    RECT text{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    ShowScrollBar(memo, SB_VERT, lines * metrics.tmHeight > text.bottom - text.top);
+    ShowScrollBar(memo, SB_HORZ, widest > text.right - text.left);
+  }
+  updating = false;
+}
+
+}  // namespace win32
+
+void TStrings::Clear() {
+  lines_.clear();
+  SetWindowTextW(memo_->hwnd, L"");
+  UpdateMemoScrollBars(memo_->hwnd);
+}
+
+void TStrings::Add(const std::string& line) {
+  lines_.push_back(line);
+  std::string text;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    text += (i ? "\r\n" : "") + lines_[i];
+  }
+  SetWindowTextW(memo_->hwnd, Wide(text).c_str());
+  UpdateMemoScrollBars(memo_->hwnd);
+}
+
+TMemo::TMemo(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, Windowed(TNativeKind::kMemo, parent, kEditClass,
+                                  WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+                                  WS_EX_CLIENTEDGE)),
+      lines_(std::make_unique<TStrings>(Native())) {}
+TMemo::~TMemo() = default;
+
+void TMemo::SetReadOnly(bool readOnly) {
+  // Read-only, but the text can still be selected and copied.
+  SendMessageW(Native()->hwnd, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+void TMemo::SetWordWrap(bool wrap) {
+  // A multi-line edit control wraps unless it scrolls horizontally (ES_AUTOHSCROLL, set
+  // when it is created); the report is never wrapped.
+  (void)wrap;
+}
+void TMemo::SetScrollBarsAuto() {
+  UpdateMemoScrollBars(Native()->hwnd);
+}
+void TMemo::SetFont(const TFontSpec& font) {
+  SetOwnedFont(*Native(), MakeFont(font, ANSI_CHARSET, DRAFT_QUALITY));
+  UpdateMemoScrollBars(Native()->hwnd);
+}
+void TMemo::SetBorderNone() {
+  const HWND hwnd = Native()->hwnd;
+  SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+TRect TMemo::ClientRect() const {
+  RECT r{};
+  GetClientRect(Native()->hwnd, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+void TMemo::SetRoundRectShape(const TRect& rect, int ellipseWidth, int ellipseHeight) {
+  // After SetWindowRgn the system owns the region.
+  const HRGN region =
+      CreateRoundRectRgn(rect.Left, rect.Top, rect.Right, rect.Bottom, ellipseWidth, ellipseHeight);
+  SetWindowRgn(Native()->hwnd, region, TRUE);
+}
+TRect TMemo::FormattingRect() const {
+  RECT r{};
+  SendMessageW(Native()->hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  return {r.left, r.top, r.right, r.bottom};
+}
+void TMemo::SetFormattingRect(const TRect& rect) {
+  TNativeWidget& native = *Native();
+  RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+  SendMessageW(native.hwnd, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  RECT client{};
+  GetClientRect(native.hwnd, &client);
+  native.textMargins = RECT{r.left - client.left, r.top - client.top, client.right - r.right,
+                            client.bottom - r.bottom};
+  native.hasTextMargins = true;
+}
+
+}  // namespace velmora::forms

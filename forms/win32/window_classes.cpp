@@ -1,0 +1,241 @@
+// The Win32 form layer's window classes: forms and panels, which hold graphic controls
+// and take their mouse, and the edit boxes; registered once.
+#include "forms/win32/window_classes.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "forms/win32/gdi.h"
+#include "forms/win32/graphic_controls.h"
+
+namespace velmora::forms::win32 {
+
+namespace {
+
+WNDPROC g_editProc = nullptr;  // the system EDIT class's procedure
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+}  // namespace
+
+TNativeWidget* NativeOf(HWND hwnd) {
+  return reinterpret_cast<TNativeWidget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+namespace {
+
+LRESULT ContainerMessage(TNativeWidget& native, UINT message, WPARAM wParam, LPARAM lParam,
+                         bool* handled) {
+  *handled = true;
+  const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT covers everything: no flicker
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(native.hwnd, &paint);
+      PaintContainer(native, dc);
+      EndPaint(native.hwnd, &paint);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      if (TNativeWidget* g = GraphicAt(native, point)) {
+        CapturedGraphic() = g;
+        g->pressed = true;
+        g->Repaint();
+        SetCapture(native.hwnd);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (TNativeWidget* g = CapturedGraphic()) {
+        CapturedGraphic() = nullptr;
+        ReleaseCapture();
+        g->pressed = false;
+        g->Repaint();
+        if (PtInRect(&g->bounds, point) && g->control) {
+          g->control->Click();
+        }
+      }
+      return 0;
+    case WM_MOUSEMOVE: {
+      TNativeWidget* over = GraphicAt(native, point);
+      for (TNativeWidget* g : native.graphics) {
+        const bool hovered = g == over;
+        if (g->hovered != hovered) {
+          g->hovered = hovered;
+          if (g->kind == TNativeKind::kSpeedButton) {
+            g->Repaint();
+          }
+        }
+      }
+      TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, native.hwnd, 0};
+      TrackMouseEvent(&track);
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      for (TNativeWidget* g : native.graphics) {
+        if (g->hovered) {
+          g->hovered = false;
+          g->Repaint();
+        }
+      }
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(native.hwnd, &cursor);
+        if (const TNativeWidget* g = GraphicAt(native, cursor); g && g->handCursor) {
+          SetCursor(LoadCursorW(nullptr, IDC_HAND));
+          return TRUE;
+        }
+      }
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && lParam) {
+        if (TNativeWidget* child = NativeOf(reinterpret_cast<HWND>(lParam));
+            child && child->control) {
+          child->control->Click();
+        }
+        return 0;
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT: {
+      // The memo has a white page; the About window's address boxes the form's colour.
+      const TNativeWidget* child = NativeOf(reinterpret_cast<HWND>(lParam));
+      const HDC dc = reinterpret_cast<HDC>(wParam);
+      if (child && child->kind == TNativeKind::kMemo) {
+        SetBkColor(dc, kWhite);
+        SetTextColor(dc, RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+      }
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    default:
+      break;
+  }
+  *handled = false;
+  return 0;
+}
+
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (TNativeWidget* native = NativeOf(hwnd)) {
+    if (message == WM_NCDESTROY) {
+      native->hwnd = nullptr;
+    } else {
+      bool handled = false;
+      const LRESULT result = ContainerMessage(*native, message, wParam, lParam, &handled);
+      if (handled) {
+        return result;
+      }
+    }
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  TNativeWidget* native = NativeOf(hwnd);
+  if (!native) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  switch (message) {
+    case WM_CLOSE:  // the close box or Alt+F4: the form closes, the window stays
+      if (native->control) {
+        static_cast<TForm*>(native->control)->Close();
+      }
+      return 0;
+    case WM_NCDESTROY:
+      native->hwnd = nullptr;
+      break;
+    default: {
+      bool handled = false;
+      const LRESULT result = ContainerMessage(*native, message, wParam, lParam, &handled);
+      if (handled) {
+        return result;
+      }
+    }
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Edit boxes: the system EDIT class without CS_PARENTDC (so that the memo's window region
+// takes), which leaves Tab to the dialog navigation (a read-only memo does not take
+// tabs) and does not select its whole text when the focus comes by Tab.
+LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  TNativeWidget* native = NativeOf(hwnd);
+  if (message == WM_GETDLGCODE) {
+    LRESULT code = CallWindowProcW(g_editProc, hwnd, message, wParam, lParam);
+    code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_HASSETSEL);
+    const MSG* pending = reinterpret_cast<const MSG*>(lParam);
+    if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_TAB) {
+      code &= ~DLGC_WANTMESSAGE;
+    }
+    return code;
+  }
+  if (message == WM_NCDESTROY && native) {
+    native->hwnd = nullptr;
+  }
+  const LRESULT result = CallWindowProcW(g_editProc, hwnd, message, wParam, lParam);
+  if (message == WM_SIZE && native && native->hasTextMargins) {
+    // The edit control resets its formatting rectangle when its size changes (a scroll
+    // bar that appears): keep the text's distance from the edges.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    RECT text{client.left + native->textMargins.left, client.top + native->textMargins.top,
+              client.right - native->textMargins.right, client.bottom - native->textMargins.bottom};
+    CallWindowProcW(g_editProc, hwnd, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  }
+  if (message == WM_SIZE && native && native->kind == TNativeKind::kMemo) {
+    UpdateMemoScrollBars(hwnd);
+  }
+  return result;
+}
+
+}  // namespace
+
+void RegisterClasses() {
+  static const bool registered = [] {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof(form);
+    form.style = CS_DBLCLKS;
+    form.lpfnWndProc = FormProc;
+    form.hInstance = instance;
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.lpszClassName = kFormClass;
+    RegisterClassExW(&form);
+    WNDCLASSEXW panel = form;
+    panel.lpfnWndProc = PanelProc;
+    panel.lpszClassName = kPanelClass;
+    RegisterClassExW(&panel);
+    WNDCLASSEXW edit{};
+    edit.cbSize = sizeof(edit);
+    GetClassInfoExW(nullptr, L"EDIT", &edit);
+    g_editProc = edit.lpfnWndProc;
+    edit.style &= ~static_cast<UINT>(CS_PARENTDC);
+    edit.lpfnWndProc = EditProc;
+    edit.hInstance = instance;
+    edit.lpszClassName = kEditClass;
+    RegisterClassExW(&edit);
+    return true;
+  }();
+  (void)registered;
+}
+
+std::unique_ptr<TNativeWidget> Windowed(TNativeKind kind, TWinControl* parent,
+                                        const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+  RegisterClasses();
+  auto native = std::make_unique<TNativeWidget>(kind, parent->Native());
+  native->hwnd =
+      CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                      parent->Native()->hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(native->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
+  SendMessageW(native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
+  return native;
+}
+
+}  // namespace velmora::forms::win32

@@ -1,0 +1,30 @@
+// The Win32 form layer's window classes and the windowed controls made of them.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "forms/forms.h"
+#include "forms/win32/native_widget.h"
+
+namespace velmora::forms::win32 {
+
+inline constexpr wchar_t kFormClass[] = L"VelmoraForm";
+inline constexpr wchar_t kPanelClass[] = L"VelmoraPanel";
+inline constexpr wchar_t kEditClass[] = L"VelmoraEdit";
+
+// Registers the form, panel and edit classes, once.
+void RegisterClasses();
+
+// The native object of a window of ours, or null.
+TNativeWidget* NativeOf(HWND hwnd);
+
+// A child window of `windowClass` inside `parent`, with the default font.
+std::unique_ptr<TNativeWidget> Windowed(TNativeKind kind, TWinControl* parent,
+                                        const wchar_t* windowClass, DWORD style, DWORD exStyle);
+
+// Shows each of the memo's scroll bars only while its text needs it.
+void UpdateMemoScrollBars(HWND memo);
+
+}  // namespace velmora::forms::win32

@@ -1,0 +1,80 @@
+// Controls that are windows of their own: the picture button, the panel, the edit box.
+#include "forms/forms.h"
+#include "forms/win32/gdi.h"
+#include "forms/win32/native_widget.h"
+#include "forms/win32/pictures.h"
+#include "forms/win32/wide_text.h"
+#include "forms/win32/window_classes.h"
+
+namespace velmora::forms {
+
+using namespace win32;
+
+// ---- Windowed controls ----------------------------------------------------------------
+
+TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, Windowed(TNativeKind::kBitBtn, parent, L"BUTTON",
+                                  WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0)) {}
+void TBitBtn::SetGlyph(const std::string& pictureName) {
+  TNativeWidget& native = *Native();
+  if (native.glyph) {
+    DestroyIcon(native.glyph);
+  }
+  native.glyph = win32::IconFromPicture(win32::LoadPictureResource(pictureName));
+  SendMessageW(native.hwnd, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(native.glyph));
+}
+
+TBCPanel::TBCPanel(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, Windowed(TNativeKind::kPanel, parent, kPanelClass, WS_CLIPCHILDREN,
+                                  WS_EX_CONTROLPARENT)) {}
+void TBCPanel::SetBackground(const TGradient& gradient1, const TGradient& gradient2,
+                             double gradient1EndPercent) {
+  TNativeWidget& native = *Native();
+  native.panel.Gradient1 = gradient1;
+  native.panel.Gradient2 = gradient2;
+  native.panel.Gradient1EndPercent = gradient1EndPercent;
+  native.panelPixels = {};
+  native.Repaint();
+}
+void TBCPanel::SetBorder(int width, TColor color) {
+  TNativeWidget& native = *Native();
+  native.panel.BorderWidth = width;
+  native.panel.BorderColor = color;
+  native.panelPixels = {};
+  native.Repaint();
+}
+void TBCPanel::AlignClient() {
+  RECT client{};
+  GetClientRect(GetParent(Native()->hwnd), &client);
+  SetBounds(0, 0, client.right, client.bottom);
+}
+
+TEdit::TEdit(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, Windowed(TNativeKind::kEdit, parent, kEditClass,
+                                  WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)) {}
+void TEdit::SetText(const std::string& text) {
+  Native()->caption = text;
+  SetWindowTextW(Native()->hwnd, Wide(text).c_str());
+}
+std::string TEdit::Text() const {
+  const HWND hwnd = Native()->hwnd;
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return Utf8(text);
+}
+void TEdit::SetReadOnly(bool readOnly) {
+  SendMessageW(Native()->hwnd, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+void TEdit::SetBorderNone() {
+  const HWND hwnd = Native()->hwnd;
+  SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
+  SetWindowLongW(hwnd, GWL_STYLE, GetWindowLongW(hwnd, GWL_STYLE) & ~WS_BORDER);
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+void TEdit::SetFont(const TFontSpec& font) {
+  SetOwnedFont(*Native(), MakeFont(font));
+}
+
+}  // namespace velmora::forms
