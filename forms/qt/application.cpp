@@ -1,0 +1,132 @@
+// Forms and the event loop: the windows, showing and closing them, modal showing, and
+// the application object.
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSettings>
+
+#include "forms/forms.h"
+#include "forms/qt/helpers.h"
+#include "forms/qt/widgets.h"
+#include "forms/toolkit.h"
+
+namespace velmora::forms {
+
+using namespace qt;
+using toolkit::RaiseEvent;
+
+// ---- TForm --------------------------------------------------------------------------
+
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new TFormWidget)) {
+  auto* widget = static_cast<TFormWidget*>(WidgetOf(this));
+  widget->onClose = [this] {
+    DoClose();
+    return true;
+  };
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  WidgetOf(this)->setWindowTitle(ToQString(caption));
+}
+std::string TForm::Caption() const {
+  return ToUtf8(WidgetOf(this)->windowTitle());
+}
+void TForm::SetClientSize(int width, int height) {
+  WidgetOf(this)->setFixedSize(width, height);
+}
+int TForm::ClientWidth() const {
+  return WidgetOf(this)->width();
+}
+int TForm::ClientHeight() const {
+  return WidgetOf(this)->height();
+}
+
+void TForm::SetBorder(TBorderStyle style, bool minimize) {
+  Qt::WindowFlags flags = (style == TBorderStyle::bsDialog ? Qt::Dialog : Qt::Window) |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  if (minimize) {
+    flags |= Qt::WindowMinimizeButtonHint;
+  }
+  WidgetOf(this)->setWindowFlags(flags);
+}
+
+void TForm::SetProgramIcon() {
+  WidgetOf(this)->setWindowIcon(QIcon(PicturePath("logo-48x48")));
+}
+
+void TForm::Show() {
+  QWidget* widget = WidgetOf(this);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect desk = screen->availableGeometry();
+    widget->move(desk.center() - QPoint(widget->width() / 2, widget->height() / 2));
+  }
+  widget->show();
+}
+
+bool TForm::Visible() const {
+  return WidgetOf(this)->isVisible();
+}
+
+int TForm::ShowModalNative() {
+  auto* widget = static_cast<TFormWidget*>(WidgetOf(this));
+  widget->setWindowModality(Qt::ApplicationModal);
+  Show();
+  QEventLoop loop;
+  widget->modalLoop = &loop;
+  if (widget->isVisible()) {
+    loop.exec();
+  }
+  widget->modalLoop = nullptr;
+  return 2;  // mrCancel: the windows here close without a modal result
+}
+
+void TForm::Close() {
+  WidgetOf(this)->close();
+}
+
+// ---- TApplication -------------------------------------------------------------------
+
+struct TApplication::TImpl {
+  TImpl(int& argc, char** argv) : app(argc, argv) {}
+  QApplication app;
+};
+
+TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImpl>(argc, argv)) {
+  toolkit::SetApplication(this);
+  // The program keeps no settings, and neither may the toolkit on its behalf (Qt's file
+  // dialog saves its history in the user's configuration folder). The user's settings
+  // go below /dev/null, which no one can make a folder in: they read as empty and are
+  // never written.
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, "/dev/null/velmora-keeps-no-settings");
+  }
+  // The report's font: Consolas where it exists, else a close fixed-pitch look-alike.
+  QFont::insertSubstitutions("Consolas", {"Inconsolata", "DejaVu Sans Mono", "Liberation Mono"});
+}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  toolkit::SetApplication(nullptr);
+}
+
+std::string TApplication::Title() const {
+  return ToUtf8(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+}
+
+void TApplication::Run() {
+  if (!mainForm_) {
+    return;
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  auto* widget = static_cast<TFormWidget*>(WidgetOf(mainForm_));
+  QEventLoop loop;
+  widget->modalLoop = &loop;
+  mainForm_->Show();
+  loop.exec();
+  widget->modalLoop = nullptr;
+}
+
+}  // namespace velmora::forms

@@ -1,0 +1,187 @@
+// The Qt controls: what every control has, labels, pictures, edit boxes, buttons and
+// the panel.
+#include <QPushButton>
+#include <QToolButton>
+
+#include "forms/forms.h"
+#include "forms/qt/helpers.h"
+#include "forms/qt/widgets.h"
+#include "forms/toolkit.h"
+
+namespace velmora::forms {
+
+using namespace qt;
+using toolkit::RaiseEvent;
+
+// ---- TControl -------------------------------------------------------------------
+
+TControl::TControl(TComponent* owner, std::unique_ptr<TNativeWidget> native)
+    : TComponent(owner), native_(std::move(native)) {}
+
+TControl::~TControl() = default;
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  WidgetOf(this)->setGeometry(left, top, width, height);
+}
+int TControl::Left() const {
+  return WidgetOf(this)->x();
+}
+int TControl::Top() const {
+  return WidgetOf(this)->y();
+}
+int TControl::Width() const {
+  return WidgetOf(this)->width();
+}
+int TControl::Height() const {
+  return WidgetOf(this)->height();
+}
+TPoint TControl::ClientToScreen(TPoint point) const {
+  const QPoint global = WidgetOf(this)->mapToGlobal(QPoint(point.X, point.Y));
+  return {global.x(), global.y()};
+}
+void TControl::SetHint(const std::string& hint) {
+  WidgetOf(this)->setToolTip(ToQString(hint));
+}
+void TControl::SetHandPointCursor() {
+  WidgetOf(this)->setCursor(Qt::PointingHandCursor);
+}
+bool TControl::Focused() const {
+  return WidgetOf(this)->hasFocus();
+}
+void TControl::Invalidate() {
+  WidgetOf(this)->update();
+}
+
+// ---- Simple controls ----------------------------------------------------------------
+
+TLabel::TLabel(TComponent* owner, TWinControl* parent)
+    : TControl(owner, std::make_unique<TNativeWidget>(new TClickLabel(WidgetOf(parent)))) {
+  auto* label = static_cast<TClickLabel*>(WidgetOf(this));
+  label->setFocusPolicy(Qt::NoFocus);
+  label->clicked = [this] { RaiseEvent(OnClick, this); };
+}
+void TLabel::SetCaption(const std::string& caption) {
+  QString text = ToQString(caption);
+  text.replace("\r\n", "\n");
+  static_cast<QLabel*>(WidgetOf(this))->setText(text);
+  WidgetOf(this)->adjustSize();  // labels size themselves to their text
+}
+std::string TLabel::Caption() const {
+  QString text = static_cast<QLabel*>(WidgetOf(this))->text();
+  text.replace("\n", "\r\n");
+  return ToUtf8(text);
+}
+void TLabel::SetFont(const TFontSpec& style) {
+  QLabel* label = static_cast<QLabel*>(WidgetOf(this));
+  label->setFont(ToQFont(style, label->font()));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(style.Color));
+  label->setPalette(palette);
+  label->adjustSize();
+}
+
+TImage::TImage(TComponent* owner, TWinControl* parent)
+    : TControl(owner, std::make_unique<TNativeWidget>(new TClickLabel(WidgetOf(parent)))) {
+  auto* label = static_cast<TClickLabel*>(WidgetOf(this));
+  label->setFocusPolicy(Qt::NoFocus);
+  label->clicked = [this] { RaiseEvent(OnClick, this); };
+}
+void TImage::LoadPicture(const std::string& name) {
+  auto* label = static_cast<QLabel*>(WidgetOf(this));
+  const QPixmap picture(PicturePath(name));
+  if (!picture.isNull()) {
+    label->setPixmap(picture);
+    label->resize(picture.size());
+  }
+}
+
+TEdit::TEdit(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new TEditWidget(WidgetOf(parent)))) {
+  WidgetOf(this)->setFocusPolicy(Qt::StrongFocus);
+}
+void TEdit::SetText(const std::string& text) {
+  static_cast<QLineEdit*>(WidgetOf(this))->setText(ToQString(text));
+}
+std::string TEdit::Text() const {
+  return ToUtf8(static_cast<QLineEdit*>(WidgetOf(this))->text());
+}
+void TEdit::SetReadOnly(bool readOnly) {
+  static_cast<QLineEdit*>(WidgetOf(this))->setReadOnly(readOnly);
+}
+void TEdit::SetBorderNone() {
+  auto* edit = static_cast<QLineEdit*>(WidgetOf(this));
+  edit->setFrame(false);
+  edit->setTextMargins(0, 0, 0, 0);
+  edit->setStyleSheet("QLineEdit { background: transparent; }");
+}
+void TEdit::SetFont(const TFontSpec& style) {
+  WidgetOf(this)->setFont(ToQFont(style, WidgetOf(this)->font()));
+}
+
+TSpeedButton::TSpeedButton(TComponent* owner, TWinControl* parent)
+    : TControl(owner, std::make_unique<TNativeWidget>(new QToolButton(WidgetOf(parent)))) {
+  auto* button = static_cast<QToolButton*>(WidgetOf(this));
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAutoRaise(true);
+  QObject::connect(button, &QToolButton::clicked, [this] { RaiseEvent(OnClick, this); });
+}
+void TSpeedButton::SetCaption(const std::string& caption) {
+  static_cast<QToolButton*>(WidgetOf(this))->setText(ToQString(caption));
+}
+void TSpeedButton::SetFont(const TFontSpec& style) {
+  WidgetOf(this)->setFont(ToQFont(style, WidgetOf(this)->font()));
+}
+
+TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new QPushButton(WidgetOf(parent)))) {
+  auto* button = static_cast<QPushButton*>(WidgetOf(this));
+  button->setFocusPolicy(Qt::StrongFocus);
+  button->setAutoDefault(false);
+  button->setIconSize(QSize(32, 32));
+  QObject::connect(button, &QPushButton::clicked, [this] { RaiseEvent(OnClick, this); });
+}
+void TBitBtn::SetGlyph(const std::string& pictureName) {
+  static_cast<QPushButton*>(WidgetOf(this))->setIcon(QIcon(PicturePath(pictureName)));
+}
+
+TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl* parent)
+    : TControl(owner, std::make_unique<TNativeWidget>(new TFlatButtonWidget)) {
+  auto* button = static_cast<TFlatButtonWidget*>(WidgetOf(this));
+  button->setParent(WidgetOf(parent));
+  button->setFocusPolicy(Qt::NoFocus);
+  button->clicked = [this] { RaiseEvent(OnClick, this); };
+}
+void TBCMaterialDesignButton::SetCaption(const std::string& caption) {
+  static_cast<TFlatButtonWidget*>(WidgetOf(this))->caption = ToQString(caption);
+}
+void TBCMaterialDesignButton::SetTextSize(int pixels) {
+  static_cast<TFlatButtonWidget*>(WidgetOf(this))->textSize = pixels;
+}
+void TBCMaterialDesignButton::SetRoundBorders(int radius) {
+  static_cast<TFlatButtonWidget*>(WidgetOf(this))->look.RoundBorders = radius;
+}
+
+TBCPanel::TBCPanel(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new TPanelWidget)) {
+  WidgetOf(this)->setParent(WidgetOf(parent));
+}
+void TBCPanel::SetBackground(const TGradient& gradient1, const TGradient& gradient2,
+                             double gradient1EndPercent) {
+  auto& look = static_cast<TPanelWidget*>(WidgetOf(this))->look;
+  look.Gradient1 = gradient1;
+  look.Gradient2 = gradient2;
+  look.Gradient1EndPercent = gradient1EndPercent;
+  static_cast<TPanelWidget*>(WidgetOf(this))->Restyle();
+}
+void TBCPanel::SetBorder(int width, TColor color) {
+  auto& look = static_cast<TPanelWidget*>(WidgetOf(this))->look;
+  look.BorderWidth = width;
+  look.BorderColor = color;
+  static_cast<TPanelWidget*>(WidgetOf(this))->Restyle();
+}
+void TBCPanel::AlignClient() {
+  QWidget* panel = WidgetOf(this);
+  panel->setGeometry(panel->parentWidget()->rect());
+}
+
+}  // namespace velmora::forms

@@ -1,0 +1,32 @@
+// What the Qt form layer's files share: text and colour conversions, the widget behind
+// a control, the pictures.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+#include "forms/forms.h"
+#include "forms/painter.h"
+#include "forms/qt/native_widget.h"
+
+namespace velmora::forms::qt {
+
+// The program's UTF-8 text as Qt's, and back.
+QString ToQString(const std::string& text);
+std::string ToUtf8(const QString& text);
+QColor ToQColor(TColor color);
+// The widget behind a control (null for none).
+QWidget* WidgetOf(const TControl* control);
+// The picture resource `name`, built into the program by rcc.
+QString PicturePath(const std::string& name);
+// A painter buffer as an image that shares its pixels.
+QImage ImageOf(const painter::TPixelBuffer& buffer);
+// `base` changed as the font description says.
+QFont ToQFont(const TFontSpec& style, const QFont& base);
+
+}  // namespace velmora::forms::qt

@@ -1,0 +1,147 @@
+// The Qt widgets behind the form layer's controls where Qt has none of their kind: the
+// form's window, clickable labels and pictures, the flat button and the panel drawn by
+// the shared painter, the memo and the edit box.
+#pragma once
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <functional>
+
+#include "forms/painter.h"
+#include "forms/qt/helpers.h"
+#include "forms/qt/native_widget.h"
+
+namespace velmora::forms::qt {
+
+// The form's top-level window.
+class TFormWidget final : public QWidget {
+ public:
+  std::function<bool()> onClose;  // false keeps the window open
+  QEventLoop* modalLoop = nullptr;
+
+ protected:
+  // Only closing ends the window's loop: minimising hides the window too, and the
+  // program goes on then.
+  void closeEvent(QCloseEvent* event) override {
+    if (onClose && !onClose()) {
+      event->ignore();
+      return;
+    }
+    event->accept();
+    if (modalLoop) {
+      modalLoop->quit();
+    }
+  }
+};
+
+class TClickLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  std::function<void()> clicked;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        clicked) {
+      clicked();
+    }
+  }
+};
+
+class TFlatButtonWidget final : public QWidget {
+ public:
+  QString caption;
+  painter::TMaterialButtonLook look;
+  int textSize = 18;
+  bool pressed = false;
+  std::function<void()> clicked;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    // The caption's coverage, rendered by Qt; the rest is the shared painter's.
+    QImage glyphs(size(), QImage::Format_Alpha8);
+    glyphs.fill(0);
+    {
+      QPainter text(&glyphs);
+      QFont font = this->font();
+      font.setPixelSize(textSize);
+      text.setFont(font);
+      text.setPen(Qt::black);
+      text.drawText(QRect(QPoint(0, 0), size()), Qt::AlignCenter, caption);
+    }
+    painter::TCoverage coverage(width(), height());
+    for (int y = 0; y < height(); ++y) {
+      const uchar* row = glyphs.constScanLine(y);
+      std::copy(row, row + width(), coverage.Values.begin() + y * width());
+    }
+    painter::TPixelBuffer buffer(width(), height());
+    painter::PaintMaterialButton(buffer, look, pressed, coverage);
+    QPainter(this).drawImage(0, 0, ImageOf(buffer));
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    pressed = event->button() == Qt::LeftButton;
+    update();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const bool inside = rect().contains(event->position().toPoint());
+    const bool wasPressed = pressed;
+    pressed = false;
+    update();
+    if (wasPressed && inside && clicked) {
+      clicked();
+    }
+  }
+};
+
+class TPanelWidget final : public QWidget {
+ public:
+  painter::TPanelLook look;
+  void Restyle() {
+    buffer_ = {};
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (buffer_.Width != width() || buffer_.Height != height()) {
+      buffer_ = painter::TPixelBuffer(width(), height());
+      painter::PaintPanel(buffer_, look);
+    }
+    QPainter(this).drawImage(0, 0, ImageOf(buffer_));
+  }
+
+ private:
+  painter::TPixelBuffer buffer_;  // the background, painted once per size
+};
+
+class TMemoWidget final : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  using QPlainTextEdit::setViewportMargins;
+  using QPlainTextEdit::viewportMargins;
+};
+
+// An edit box that, unlike Qt's default, does not select its whole text when the tab
+// key brings the focus.
+class TEditWidget final : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    deselect();
+  }
+};
+
+inline TMemoWidget* MemoOf(TNativeWidget* native) {
+  return static_cast<TMemoWidget*>(native->widget.data());
+}
+
+}  // namespace velmora::forms::qt
