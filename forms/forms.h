@@ -51,6 +51,41 @@ struct TFontSpec {
   TColor Color{0, 0, 0, 255};
 };
 
+// A linear gradient from StartColor at point 1 to EndColor at point 2, the points given
+// in percent of the control's width and height.
+struct TGradient {
+  TColor StartColor;
+  TColor EndColor;
+  double Point1XPercent = 0, Point1YPercent = 0, Point2XPercent = 0, Point2YPercent = 0;
+};
+
+namespace painter {
+
+// How the panel looks (TBCPanel); painted by painter::PaintPanel.
+struct TPanelLook {
+  TGradient Gradient1;             // drawn with transparency over the background
+  TGradient Gradient2;             // replaces what is below it
+  double Gradient1EndPercent = 0;  // gradient 1 covers this much of the height from the top
+  TColor Background{240, 240, 240, 255};
+  int BorderWidth = 0;  // a band along all four edges, blended over the rest
+  TColor BorderColor;
+};
+
+// How the flat button looks (TBCMaterialDesignButton); painted by
+// painter::PaintMaterialButton.
+struct TMaterialButtonLook {
+  TColor Face{255, 255, 255, 255};
+  TColor Effect{192, 192, 192, 255};  // the face while pressed
+  TColor Shadow{128, 128, 128, 255};
+  int ShadowSize = 5;
+  int RoundBorders = 22;  // corner radius in pixels
+  TColor Text{0, 0, 0, 255};
+  int TextShadowSize = 2;
+  TColor TextShadow{0, 0, 0, 255};
+};
+
+}  // namespace painter
+
 struct TNativeWidget;  // the toolkit's object behind a control
 
 // Owns the components created with it as owner and frees them with itself, the last
@@ -202,31 +237,43 @@ class TBitBtn final : public TWinControl {
   void SetGlyph(const std::string& pictureName);  // a 32 × 32 picture resource
 };
 
-// The flat button with rounded corners and a drop shadow.
+// The flat button with rounded corners and a drop shadow. Its caption and look are kept
+// here; the toolkit paints them with the painter.
 class TBCMaterialDesignButton final : public TControl {
  public:
   TBCMaterialDesignButton(TComponent* owner, TWinControl* parent);
   void SetCaption(const std::string& caption);
   void SetTextSize(int pixels);
   void SetRoundBorders(int radius);
+
+  const std::string& Caption() const { return caption_; }
+  int TextSize() const { return textSize_; }
+  const painter::TMaterialButtonLook& Look() const { return look_; }
+
+ private:
+  std::string caption_;
+  int textSize_ = 18;
+  painter::TMaterialButtonLook look_;
 };
 
-// The panel with two linear gradients and a translucent border band.
+// The panel with two linear gradients and a translucent border band. Its look is kept
+// here; the toolkit paints it with the painter.
 class TBCPanel final : public TWinControl {
  public:
-  struct TGradient {
-    TColor StartColor;
-    TColor EndColor;
-    double Point1XPercent = 0, Point1YPercent = 0, Point2XPercent = 0, Point2YPercent = 0;
-  };
+  using TGradient = forms::TGradient;
   TBCPanel(TComponent* owner, TWinControl* parent);
   void SetBackground(const TGradient& gradient1, const TGradient& gradient2,
                      double gradient1EndPercent);
   void SetBorder(int width, TColor color);
   void AlignClient();
+
+  const painter::TPanelLook& Look() const { return look_; }
+
+ private:
+  painter::TPanelLook look_;
 };
 
-// The memo's lines.
+// The memo's lines: kept here, each change told to the toolkit's memo.
 class TStrings final {
  public:
   explicit TStrings(TNativeWidget* memo) : memo_(memo) {}
@@ -343,8 +390,14 @@ class TApplication {
 
  private:
   void Adopt(TForm* form);
+  void RunNative();
+  // The toolkit's application state, made by the toolkit's constructor and freed by
+  // its TImplDeleter.
   struct TImpl;
-  std::unique_ptr<TImpl> impl_;
+  struct TImplDeleter {
+    void operator()(TImpl* impl) const;
+  };
+  std::unique_ptr<TImpl, TImplDeleter> impl_;
   TForm* mainForm_ = nullptr;
   std::vector<std::unique_ptr<TForm>> forms_;
 };

@@ -1,6 +1,7 @@
 // The form layer's toolkit-neutral part: component ownership, form creation, the
-// exception box's text and rules, the save dialog's default extension and the seams
-// for tests. Each toolkit supplies the native calls.
+// exception box's text and rules, the memo's lines, the panel's and the flat button's
+// looks, the save dialog's default extension and the seams for tests (toolkit.h says
+// what each side defines). Each toolkit supplies the native calls.
 #include <algorithm>
 #include <cstdlib>
 
@@ -94,6 +95,47 @@ int TForm::ShowModal() {
   return Hooks().ShowModal ? Hooks().ShowModal(*this) : ShowModalNative();
 }
 
+// ---- The memo's lines, the panel's and the flat button's looks ------------------------
+
+void TStrings::Clear() {
+  lines_.clear();
+  toolkit::MemoCleared(*memo_);
+}
+
+void TStrings::Add(const std::string& line) {
+  lines_.push_back(line);
+  toolkit::MemoLineAdded(*memo_, line, lines_.size() == 1);
+}
+
+void TBCPanel::SetBackground(const TGradient& gradient1, const TGradient& gradient2,
+                             double gradient1EndPercent) {
+  look_.Gradient1 = gradient1;
+  look_.Gradient2 = gradient2;
+  look_.Gradient1EndPercent = gradient1EndPercent;
+  toolkit::LookChanged(*this);
+}
+
+void TBCPanel::SetBorder(int width, TColor color) {
+  look_.BorderWidth = width;
+  look_.BorderColor = color;
+  toolkit::LookChanged(*this);
+}
+
+void TBCMaterialDesignButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  toolkit::LookChanged(*this);
+}
+
+void TBCMaterialDesignButton::SetTextSize(int pixels) {
+  textSize_ = pixels;
+  toolkit::LookChanged(*this);
+}
+
+void TBCMaterialDesignButton::SetRoundBorders(int radius) {
+  look_.RoundBorders = radius;
+  toolkit::LookChanged(*this);
+}
+
 // ---- Menus and dialogs --------------------------------------------------------------
 
 void TPopupMenu::Add(TMenuItem* item) {
@@ -137,6 +179,26 @@ void TApplication::Adopt(TForm* form) {
     mainForm_ = form;
   }
   form->Loaded();
+}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  toolkit::SetApplication(nullptr);
+}
+
+std::string TApplication::Title() const {
+  std::string name = toolkit::ProgramFilePath();
+  name.erase(0, name.find_last_of("/\\") + 1);
+  if (const auto dot = name.rfind('.'); dot != std::string::npos) {
+    name.resize(dot);
+  }
+  return name;
+}
+
+void TApplication::Run() {
+  if (mainForm_) {
+    RunNative();
+  }
 }
 
 void TApplication::DestroyForms() {

@@ -212,8 +212,8 @@ void PaintPanel(TPixelBuffer& buffer, const TPanelLook& look) {
       if (t != lastT) {
         // Gradient 1 is drawn over the background; gradient 2 replaces it, an opacity
         // below 255 letting the background show.
-        lastColour = first ? BlendOver(below, Mix(start1, end1, t))
-                           : BlendOver(below, Mix(start2, end2, t));
+        lastColour =
+            first ? BlendOver(below, Mix(start1, end1, t)) : BlendOver(below, Mix(start2, end2, t));
         lastT = t;
       }
       if (vertical) {  // the whole row has this colour

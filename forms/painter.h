@@ -38,30 +38,10 @@ struct TCoverage {
   std::vector<std::uint8_t> Values;
 };
 
-struct TPanelLook {
-  TBCPanel::TGradient Gradient1;   // drawn with transparency over the background
-  TBCPanel::TGradient Gradient2;   // replaces what is below it
-  double Gradient1EndPercent = 0;  // gradient 1 covers this much of the height from the top
-  TColor Background{240, 240, 240, 255};
-  int BorderWidth = 0;  // a band along all four edges, blended over the rest
-  TColor BorderColor;
-};
-
 // The panel's background: the colour, gradient 1 over the top Gradient1EndPercent of the
 // height and gradient 2 below it, each interpolated in linear light (colour correction),
 // then the border band.
 void PaintPanel(TPixelBuffer& buffer, const TPanelLook& look);
-
-struct TMaterialButtonLook {
-  TColor Face{255, 255, 255, 255};
-  TColor Effect{192, 192, 192, 255};  // the face while pressed
-  TColor Shadow{128, 128, 128, 255};
-  int ShadowSize = 5;
-  int RoundBorders = 22;  // corner radius in pixels
-  TColor Text{0, 0, 0, 255};
-  int TextShadowSize = 2;
-  TColor TextShadow{0, 0, 0, 255};
-};
 
 // The flat button over a transparent buffer of its size: a grey shadow ShadowSize pixels
 // wide around a face with rounded corners, then the caption (`text`: its coverage, as

@@ -94,7 +94,11 @@ struct TApplication::TImpl {
   QApplication app;
 };
 
-TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImpl>(argc, argv)) {
+void TApplication::TImplDeleter::operator()(TImpl* impl) const {
+  delete impl;
+}
+
+TApplication::TApplication(int& argc, char** argv) : impl_(new TImpl(argc, argv)) {
   toolkit::SetApplication(this);
   // The program keeps no settings, and neither may the toolkit on its behalf (Qt's file
   // dialog saves its history in the user's configuration folder). The user's settings
@@ -107,19 +111,11 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImp
   QFont::insertSubstitutions("Consolas", {"Inconsolata", "DejaVu Sans Mono", "Liberation Mono"});
 }
 
-TApplication::~TApplication() {
-  forms_.clear();
-  toolkit::SetApplication(nullptr);
+std::string toolkit::ProgramFilePath() {
+  return ToUtf8(QCoreApplication::applicationFilePath());
 }
 
-std::string TApplication::Title() const {
-  return ToUtf8(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-}
-
-void TApplication::Run() {
-  if (!mainForm_) {
-    return;
-  }
+void TApplication::RunNative() {
   QApplication::setQuitOnLastWindowClosed(false);
   auto* widget = static_cast<TFormWidget*>(WidgetOf(mainForm_));
   QEventLoop loop;

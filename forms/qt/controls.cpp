@@ -150,34 +150,19 @@ TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl*
   button->setParent(WidgetOf(parent));
   button->setFocusPolicy(Qt::NoFocus);
   button->clicked = [this] { RaiseEvent(OnClick, this); };
+  button->button = this;
 }
-void TBCMaterialDesignButton::SetCaption(const std::string& caption) {
-  static_cast<TFlatButtonWidget*>(WidgetOf(this))->caption = ToQString(caption);
-}
-void TBCMaterialDesignButton::SetTextSize(int pixels) {
-  static_cast<TFlatButtonWidget*>(WidgetOf(this))->textSize = pixels;
-}
-void TBCMaterialDesignButton::SetRoundBorders(int radius) {
-  static_cast<TFlatButtonWidget*>(WidgetOf(this))->look.RoundBorders = radius;
-}
-
 TBCPanel::TBCPanel(TComponent* owner, TWinControl* parent)
     : TWinControl(owner, std::make_unique<TNativeWidget>(new TPanelWidget)) {
   WidgetOf(this)->setParent(WidgetOf(parent));
+  static_cast<TPanelWidget*>(WidgetOf(this))->look = &look_;
 }
-void TBCPanel::SetBackground(const TGradient& gradient1, const TGradient& gradient2,
-                             double gradient1EndPercent) {
-  auto& look = static_cast<TPanelWidget*>(WidgetOf(this))->look;
-  look.Gradient1 = gradient1;
-  look.Gradient2 = gradient2;
-  look.Gradient1EndPercent = gradient1EndPercent;
-  static_cast<TPanelWidget*>(WidgetOf(this))->Restyle();
-}
-void TBCPanel::SetBorder(int width, TColor color) {
-  auto& look = static_cast<TPanelWidget*>(WidgetOf(this))->look;
-  look.BorderWidth = width;
-  look.BorderColor = color;
-  static_cast<TPanelWidget*>(WidgetOf(this))->Restyle();
+void toolkit::LookChanged(TControl& control) {
+  if (auto* panel = dynamic_cast<TPanelWidget*>(WidgetOf(&control))) {
+    panel->Restyle();
+  } else {
+    WidgetOf(&control)->update();
+  }
 }
 void TBCPanel::AlignClient() {
   QWidget* panel = WidgetOf(this);

@@ -15,18 +15,16 @@ using toolkit::RaiseEvent;
 
 // ---- TMemo --------------------------------------------------------------------------
 
-void TStrings::Clear() {
-  lines_.clear();
-  MemoOf(memo_)->clear();
+void toolkit::MemoCleared(TNativeWidget& memo) {
+  MemoOf(&memo)->clear();
 }
 
-void TStrings::Add(const std::string& line) {
-  lines_.push_back(line);
+void toolkit::MemoLineAdded(TNativeWidget& memo, const std::string& line, bool first) {
   // One block per line. (appendPlainText would put a second line into an empty first
   // block, losing the report's leading empty line.)
-  QTextCursor cursor(MemoOf(memo_)->document());
+  QTextCursor cursor(MemoOf(&memo)->document());
   cursor.movePosition(QTextCursor::End);
-  if (lines_.size() > 1) {
+  if (!first) {
     cursor.insertBlock();
   }
   cursor.insertText(ToQString(line));

@@ -56,9 +56,7 @@ class TClickLabel final : public QLabel {
 
 class TFlatButtonWidget final : public QWidget {
  public:
-  QString caption;
-  painter::TMaterialButtonLook look;
-  int textSize = 18;
+  const TBCMaterialDesignButton* button = nullptr;  // its caption and look
   bool pressed = false;
   std::function<void()> clicked;
 
@@ -70,10 +68,10 @@ class TFlatButtonWidget final : public QWidget {
     {
       QPainter text(&glyphs);
       QFont font = this->font();
-      font.setPixelSize(textSize);
+      font.setPixelSize(button->TextSize());
       text.setFont(font);
       text.setPen(Qt::black);
-      text.drawText(QRect(QPoint(0, 0), size()), Qt::AlignCenter, caption);
+      text.drawText(QRect(QPoint(0, 0), size()), Qt::AlignCenter, ToQString(button->Caption()));
     }
     painter::TCoverage coverage(width(), height());
     for (int y = 0; y < height(); ++y) {
@@ -81,7 +79,7 @@ class TFlatButtonWidget final : public QWidget {
       std::copy(row, row + width(), coverage.Values.begin() + y * width());
     }
     painter::TPixelBuffer buffer(width(), height());
-    painter::PaintMaterialButton(buffer, look, pressed, coverage);
+    painter::PaintMaterialButton(buffer, button->Look(), pressed, coverage);
     QPainter(this).drawImage(0, 0, ImageOf(buffer));
   }
   void mousePressEvent(QMouseEvent* event) override {
@@ -101,7 +99,7 @@ class TFlatButtonWidget final : public QWidget {
 
 class TPanelWidget final : public QWidget {
  public:
-  painter::TPanelLook look;
+  const painter::TPanelLook* look = nullptr;  // the panel control's
   void Restyle() {
     buffer_ = {};
     update();
@@ -111,7 +109,7 @@ class TPanelWidget final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (buffer_.Width != width() || buffer_.Height != height()) {
       buffer_ = painter::TPixelBuffer(width(), height());
-      painter::PaintPanel(buffer_, look);
+      painter::PaintPanel(buffer_, *look);
     }
     QPainter(this).drawImage(0, 0, ImageOf(buffer_));
   }

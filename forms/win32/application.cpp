@@ -179,37 +179,28 @@ void TForm::Close() {
 
 struct TApplication::TImpl {};
 
-TApplication::TApplication(int&, char**) : impl_(std::make_unique<TImpl>()) {
+void TApplication::TImplDeleter::operator()(TImpl* impl) const {
+  delete impl;
+}
+
+TApplication::TApplication(int&, char**) : impl_(new TImpl) {
   RegisterClasses();
   toolkit::SetApplication(this);
 }
 
-TApplication::~TApplication() {
-  forms_.clear();
-  toolkit::SetApplication(nullptr);
-}
-
-std::string TApplication::Title() const {
+std::string toolkit::ProgramFilePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
       path.resize(length);
-      break;
+      return Utf8(path);
     }
     path.resize(path.size() * 2);
   }
-  std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-  if (const auto dot = name.rfind(L'.'); dot != std::wstring::npos) {
-    name.resize(dot);
-  }
-  return Utf8(name);
 }
 
-void TApplication::Run() {
-  if (!mainForm_) {
-    return;
-  }
+void TApplication::RunNative() {
   mainForm_->Show();
   RunUntilClosed(*mainForm_->Native());
 }

@@ -23,6 +23,10 @@ HFONT DefaultFont() {
 
 namespace {
 
+const TBCMaterialDesignButton& Button(const TNativeWidget& native) {
+  return *static_cast<const TBCMaterialDesignButton*>(native.control);
+}
+
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 std::wstring DefaultFace() {
@@ -103,7 +107,7 @@ painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int h
     if (target.ok()) {
       LOGFONTW logical{};
       GetObjectW(DefaultFont(), sizeof(logical), &logical);
-      logical.lfHeight = -button.textSize;
+      logical.lfHeight = -Button(button).TextSize();
       logical.lfWidth = 0;
       logical.lfQuality = ANTIALIASED_QUALITY;
       const HFONT font = CreateFontIndirectW(&logical);
@@ -111,7 +115,7 @@ painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int h
       SetBkMode(target.dc(), TRANSPARENT);
       SetTextColor(target.dc(), kWhite);
       RECT area{0, 0, width, height};
-      const std::wstring text = Wide(button.caption);
+      const std::wstring text = Wide(Button(button).Caption());
       DrawTextW(target.dc(), text.c_str(), static_cast<int>(text.size()), &area,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       SelectObject(target.dc(), old);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "forms/toolkit.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/pictures.h"
 #include "forms/win32/wide_text.h"
@@ -33,7 +34,7 @@ void PaintContainer(TNativeWidget& native, HDC dc) {
   if (native.kind == TNativeKind::kPanel) {
     if (native.panelPixels.Width != width || native.panelPixels.Height != height) {
       native.panelPixels = painter::TPixelBuffer(width, height);
-      painter::PaintPanel(native.panelPixels, native.panel);
+      painter::PaintPanel(native.panelPixels, static_cast<const TBCPanel*>(native.control)->Look());
     }
     pixels = native.panelPixels;
   } else {
@@ -50,7 +51,9 @@ void PaintContainer(TNativeWidget& native, HDC dc) {
       const int w = g->bounds.right - g->bounds.left;
       const int h = g->bounds.bottom - g->bounds.top;
       painter::TPixelBuffer face(w, h);
-      painter::PaintMaterialButton(face, g->material, g->pressed, CaptionCoverage(*g, w, h));
+      painter::PaintMaterialButton(face,
+                                   static_cast<const TBCMaterialDesignButton*>(g->control)->Look(),
+                                   g->pressed, CaptionCoverage(*g, w, h));
       painter::DrawPicture(pixels, g->bounds.left, g->bounds.top, face);
     }
   }
@@ -151,17 +154,10 @@ void TSpeedButton::SetFont(const TFontSpec& font) {
 
 TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl* parent)
     : TControl(owner, Graphic(TNativeKind::kMaterialButton, parent)) {}
-void TBCMaterialDesignButton::SetCaption(const std::string& caption) {
-  Native()->caption = caption;
-  Native()->Repaint();
-}
-void TBCMaterialDesignButton::SetTextSize(int pixels) {
-  Native()->textSize = pixels;
-  Native()->Repaint();
-}
-void TBCMaterialDesignButton::SetRoundBorders(int radius) {
-  Native()->material.RoundBorders = radius;
-  Native()->Repaint();
+void toolkit::LookChanged(TControl& control) {
+  TNativeWidget& native = *control.Native();
+  native.panelPixels = {};  // the panel's background is painted again
+  native.Repaint();
 }
 
 }  // namespace velmora::forms

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/forms.h"
+#include "forms/toolkit.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/native_widget.h"
 #include "forms/win32/wide_text.h"
@@ -16,18 +17,57 @@ using namespace win32;
 
 namespace win32 {
 
-// Shows each scroll bar only while the text needs it.
-void UpdateMemoScrollBars(HWND memo) {
-  static bool updating = false;  // showing a bar resizes the client area: once is enough
-  if (updating || !memo) {
-    return;
-  }
-  updating = true;
+namespace {
+
+// The width of `text` in the memo's font.
+int TextWidth(HWND memo, const wchar_t* text, int length) {
+  const HDC dc = GetDC(memo);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, length, &size);
+  SelectObject(dc, old);
+  ReleaseDC(memo, dc);
+  return size.cx;
+}
+
+int LineHeight(HWND memo) {
   const HDC dc = GetDC(memo);
   const HGDIOBJ old =
       SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(memo, dc);
+  return metrics.tmHeight;
+}
+
+// Shows each scroll bar only while the text (`widest` pixels, its lines) needs it.
+void ShowScrollBarsFor(HWND memo, int widest) {
+  static bool updating = false;  // showing a bar resizes the client area: once is enough
+  if (updating) {
+    return;
+  }
+  updating = true;
+  const int lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+  const int height = LineHeight(memo);
+  for (int round = 0; round < 2; ++round) {  // one bar may make room for the other
+    RECT text{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    ShowScrollBar(memo, SB_VERT, lines * height > text.bottom - text.top);
+    ShowScrollBar(memo, SB_HORZ, widest > text.right - text.left);
+  }
+  updating = false;
+}
+
+}  // namespace
+
+void UpdateMemoScrollBars(HWND memo) {
+  TNativeWidget* native = NativeOf(memo);
+  if (!memo || !native) {
+    return;
+  }
+  // Every line measured again: the font or the size changed.
   const int lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
   int widest = 0;
   for (int line = 0; line < lines; ++line) {
@@ -39,37 +79,33 @@ void UpdateMemoScrollBars(HWND memo) {
     *reinterpret_cast<WORD*>(text.data()) = static_cast<WORD>(text.size());
     const int got = static_cast<int>(SendMessageW(memo, EM_GETLINE, static_cast<WPARAM>(line),
                                                   reinterpret_cast<LPARAM>(text.data())));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), got, &size);
-    widest = std::max<int>(widest, size.cx);
+    widest = std::max(widest, TextWidth(memo, text.c_str(), got));
   }
-  SelectObject(dc, old);
-  ReleaseDC(memo, dc);
-  for (int round = 0; round < 2; ++round) {  // one bar may make room for the other
-    RECT text{};
-    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    ShowScrollBar(memo, SB_VERT, lines * metrics.tmHeight > text.bottom - text.top);
-    ShowScrollBar(memo, SB_HORZ, widest > text.right - text.left);
-  }
-  updating = false;
+  native->widestLine = widest;
+  ShowScrollBarsFor(memo, widest);
 }
 
 }  // namespace win32
 
-void TStrings::Clear() {
-  lines_.clear();
-  SetWindowTextW(memo_->hwnd, L"");
-  UpdateMemoScrollBars(memo_->hwnd);
+void toolkit::MemoCleared(TNativeWidget& memo) {
+  SetWindowTextW(memo.hwnd, L"");
+  memo.widestLine = 0;
+  ShowScrollBarsFor(memo.hwnd, 0);
 }
 
-void TStrings::Add(const std::string& line) {
-  lines_.push_back(line);
-  std::string text;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    text += (i ? "\r\n" : "") + lines_[i];
-  }
-  SetWindowTextW(memo_->hwnd, Wide(text).c_str());
-  UpdateMemoScrollBars(memo_->hwnd);
+void toolkit::MemoLineAdded(TNativeWidget& memo, const std::string& line, bool first) {
+  // Appended at the end, the text before it untouched; then the caret and the view go
+  // back to the start, as after setting the whole text.
+  const std::wstring text = Wide(line);
+  const std::wstring added = first ? text : L"\r\n" + text;
+  const LPARAM end = GetWindowTextLengthW(memo.hwnd);
+  SendMessageW(memo.hwnd, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(memo.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+  SendMessageW(memo.hwnd, EM_SETSEL, 0, 0);
+  SendMessageW(memo.hwnd, EM_SCROLLCARET, 0, 0);
+  memo.widestLine =
+      std::max(memo.widestLine, TextWidth(memo.hwnd, text.c_str(), static_cast<int>(text.size())));
+  ShowScrollBarsFor(memo.hwnd, memo.widestLine);
 }
 
 TMemo::TMemo(TComponent* owner, TWinControl* parent)

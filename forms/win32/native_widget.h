@@ -62,6 +62,7 @@ struct TNativeWidget {
   int textSize = 18;
   RECT textMargins{};  // TMemo: the formatting rectangle's distance from the client edges
   bool hasTextMargins = false;
+  int widestLine = 0;  // TMemo: its widest line's width in pixels
 
   // Forms.
   int clientWidth = 0;

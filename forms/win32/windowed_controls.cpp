@@ -27,22 +27,6 @@ void TBitBtn::SetGlyph(const std::string& pictureName) {
 TBCPanel::TBCPanel(TComponent* owner, TWinControl* parent)
     : TWinControl(owner, Windowed(TNativeKind::kPanel, parent, kPanelClass, WS_CLIPCHILDREN,
                                   WS_EX_CONTROLPARENT)) {}
-void TBCPanel::SetBackground(const TGradient& gradient1, const TGradient& gradient2,
-                             double gradient1EndPercent) {
-  TNativeWidget& native = *Native();
-  native.panel.Gradient1 = gradient1;
-  native.panel.Gradient2 = gradient2;
-  native.panel.Gradient1EndPercent = gradient1EndPercent;
-  native.panelPixels = {};
-  native.Repaint();
-}
-void TBCPanel::SetBorder(int width, TColor color) {
-  TNativeWidget& native = *Native();
-  native.panel.BorderWidth = width;
-  native.panel.BorderColor = color;
-  native.panelPixels = {};
-  native.Repaint();
-}
 void TBCPanel::AlignClient() {
   RECT client{};
   GetClientRect(GetParent(Native()->hwnd), &client);
