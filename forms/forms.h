@@ -1,9 +1,17 @@
 // Our small form layer: the application object, forms and the controls that Velmora's
 // windows are made of, with the names and settings its window code expects. No toolkit
 // header appears here. What does not depend on a toolkit is in forms_common.cpp and
-// painter.cpp; the Linux implementation is Qt Widgets (platform/qt), the Windows one the
-// Win32 API (platform/win32), and each control's toolkit object stays behind the opaque
-// TNativeWidget.
+// painter.cpp; the Linux implementation is Qt Widgets (forms/qt/), the Windows one the
+// Win32 API (forms/win32/), and each control's toolkit object stays behind the opaque
+// TNativeWidget. toolkit.h says what each side defines.
+//
+// Where the toolkits differ, on purpose:
+//   - TMemo::SetWordWrap: Win32 never wraps (the multi-line edit box scrolls
+//     horizontally from its creation on) and ignores its argument; Qt follows it.
+//   - TControl::SetHint: on Win32 only windowed controls (TBitBtn, TEdit, TMemo, TBCPanel)
+//     show a hint, graphic controls ignore it; Qt shows it on every control.
+//   - Fonts: TFontSpec's Name is taken as the family; where it is missing, Qt picks a
+//     substitute of the same pitch (Consolas: Inconsolata), Win32 the system's.
 #pragma once
 
 #include <cstdint>

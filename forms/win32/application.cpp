@@ -28,7 +28,8 @@ DWORD FormExStyle(TBorderStyle style) {
 }
 
 void ApplyClientSize(TNativeWidget& native) {
-  RECT frame{0, 0, native.clientWidth, native.clientHeight};
+  const TFormData& form = native.Data<TFormData>();
+  RECT frame{0, 0, form.clientWidth, form.clientHeight};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(native.hwnd, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongW(native.hwnd, GWL_EXSTYLE)));
   SetWindowPos(native.hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -40,11 +41,11 @@ std::unique_ptr<TNativeWidget> FormWindow(TComponent* owner) {
   auto native = std::make_unique<TNativeWidget>(TNativeKind::kForm, nullptr);
   // An owned form stays above its owner, as the About window above the main window.
   auto* ownerForm = dynamic_cast<TForm*>(owner);
-  native->owner = ownerForm ? ownerForm->Native()->hwnd : nullptr;
-  native->hwnd =
-      CreateWindowExW(FormExStyle(TBorderStyle::bsSingle), kFormClass, L"",
-                      FormStyle(TBorderStyle::bsSingle, true), CW_USEDEFAULT, CW_USEDEFAULT, 100,
-                      100, native->owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  native->Data<TFormData>().owner = ownerForm ? ownerForm->Native()->hwnd : nullptr;
+  native->hwnd = CreateWindowExW(FormExStyle(TBorderStyle::bsSingle), kFormClass, L"",
+                                 FormStyle(TBorderStyle::bsSingle, true), CW_USEDEFAULT,
+                                 CW_USEDEFAULT, 100, 100, native->Data<TFormData>().owner, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(native->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
   return native;
 }
@@ -61,8 +62,8 @@ std::string TForm::Caption() const {
   return Native()->caption;
 }
 void TForm::SetClientSize(int width, int height) {
-  Native()->clientWidth = width;
-  Native()->clientHeight = height;
+  Native()->Data<TFormData>().clientWidth = width;
+  Native()->Data<TFormData>().clientHeight = height;
   ApplyClientSize(*Native());
 }
 int TForm::ClientWidth() const {
@@ -103,7 +104,7 @@ void TForm::Show() {
   const int height = frame.bottom - frame.top;
   SetWindowPos(hwnd, nullptr, desk.left + (desk.right - desk.left - width) / 2,
                desk.top + (desk.bottom - desk.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  Native()->closed = false;
+  Native()->Data<TFormData>().closed = false;
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
   if (const HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE)) {
@@ -120,7 +121,7 @@ namespace {
 // Runs the message loop until `form` is closed; a WM_QUIT is passed on.
 void RunUntilClosed(TNativeWidget& form) {
   MSG message;
-  while (!form.closed) {
+  while (!form.Data<TFormData>().closed) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
       PostQuitMessage(static_cast<int>(message.wParam));
@@ -145,7 +146,7 @@ void RunUntilClosed(TNativeWidget& form) {
 
 int TForm::ShowModalNative() {
   TNativeWidget& native = *Native();
-  const HWND owner = native.owner;
+  const HWND owner = native.Data<TFormData>().owner;
   if (owner) {
     EnableWindow(owner, FALSE);
   }
@@ -163,13 +164,14 @@ int TForm::ShowModalNative() {
 
 void TForm::Close() {
   TNativeWidget& native = *Native();
-  if (native.closed) {
+  TFormData& form = native.Data<TFormData>();
+  if (form.closed) {
     return;
   }
   DoClose();
-  native.closed = true;
-  if (native.owner) {
-    EnableWindow(native.owner, TRUE);
+  form.closed = true;
+  if (form.owner) {
+    EnableWindow(form.owner, TRUE);
   }
   ShowWindow(native.hwnd, SW_HIDE);
   PostMessageW(native.hwnd, WM_NULL, 0, 0);  // wakes the loop that waits for the form

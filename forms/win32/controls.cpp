@@ -17,8 +17,32 @@ using namespace win32;
 
 // ---- TNativeWidget -----------------------------------------------------------------
 
-TNativeWidget::TNativeWidget(TNativeKind k, TNativeWidget* p) : kind(k), parent(p) {
-  if (parent && k >= TNativeKind::kLabel && k <= TNativeKind::kMaterialButton) {
+namespace {
+
+TNativeData PayloadOf(TNativeKind kind) {
+  switch (kind) {
+    case TNativeKind::kForm:
+      return TFormData{};
+    case TNativeKind::kPanel:
+      return TPanelData{};
+    case TNativeKind::kImage:
+      return TImageData{};
+    case TNativeKind::kBitBtn:
+      return TBitBtnData{};
+    case TNativeKind::kMemo:
+      return TMemoData{};
+    case TNativeKind::kMenu:
+      return TMenuData{};
+    default:
+      return std::monostate{};
+  }
+}
+
+}  // namespace
+
+TNativeWidget::TNativeWidget(TNativeKind k, TNativeWidget* p)
+    : kind(k), parent(p), data(PayloadOf(k)) {
+  if (parent && IsGraphic(k)) {
     parent->graphics.push_back(this);
   }
 }
@@ -38,6 +62,9 @@ TNativeWidget::~TNativeWidget() {
   if (tooltip) {
     DestroyWindow(tooltip);
   }
+  if (const auto* button = std::get_if<TBitBtnData>(&data); button && button->glyph) {
+    DestroyIcon(button->glyph);
+  }
   if (hwnd) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     DestroyWindow(hwnd);
@@ -45,11 +72,9 @@ TNativeWidget::~TNativeWidget() {
   if (font) {
     DeleteObject(font);
   }
-  if (glyph) {
-    DestroyIcon(glyph);
-  }
-  if (menu) {
-    DestroyMenu(menu);
+
+  if (const auto* menu = std::get_if<TMenuData>(&data); menu && menu->menu) {
+    DestroyMenu(menu->menu);
   }
 }
 
@@ -121,11 +146,12 @@ void TControl::SetHint(const std::string& hint) {
   if (!native.hwnd || !native.parent) {
     return;
   }
-  if (!native.tooltip) {
-    native.tooltip = CreateWindowExW(
-        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-        GetAncestor(native.hwnd, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND& tooltip = native.tooltip;
+  if (!tooltip) {
+    tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(native.hwnd, GA_ROOT),
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
   }
   std::wstring text = Wide(hint);
   TOOLINFOW tool{};
@@ -134,8 +160,8 @@ void TControl::SetHint(const std::string& hint) {
   tool.hwnd = native.parent->hwnd;
   tool.uId = reinterpret_cast<UINT_PTR>(native.hwnd);
   tool.lpszText = text.data();
-  SendMessageW(native.tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageW(native.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 void TControl::SetHandPointCursor() {
   Native()->handCursor = true;

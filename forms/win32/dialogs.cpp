@@ -18,21 +18,23 @@ using namespace win32;
 
 TPopupMenu::TPopupMenu(TComponent* owner)
     : TComponent(owner), native_(std::make_unique<TNativeWidget>(TNativeKind::kMenu, nullptr)) {
-  native_->menu = CreatePopupMenu();
+  native_->Data<TMenuData>().menu = CreatePopupMenu();
 }
 TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::AddNative(TMenuItem* item) {
-  AppendMenuW(native_->menu, MF_STRING, items_.size(), Wide(item->Caption()).c_str());
+  AppendMenuW(native_->Data<TMenuData>().menu, MF_STRING, items_.size(),
+              Wide(item->Caption()).c_str());
 }
 
 void TPopupMenu::PopUpNative(int x, int y) {
   auto* form = dynamic_cast<TForm*>(Owner());
   const HWND owner = form ? form->Native()->hwnd : GetActiveWindow();
   SetForegroundWindow(owner);
-  const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-      native_->menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON,
-      x, y, 0, owner, nullptr));
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenu(native_->Data<TMenuData>().menu,
+                     TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON,
+                     x, y, 0, owner, nullptr));
   if (chosen >= 1 && chosen <= items_.size()) {
     items_[chosen - 1]->Click();
   }

@@ -32,11 +32,12 @@ void PaintContainer(TNativeWidget& native, HDC dc) {
   }
   painter::TPixelBuffer pixels;
   if (native.kind == TNativeKind::kPanel) {
-    if (native.panelPixels.Width != width || native.panelPixels.Height != height) {
-      native.panelPixels = painter::TPixelBuffer(width, height);
-      painter::PaintPanel(native.panelPixels, static_cast<const TBCPanel*>(native.control)->Look());
+    painter::TPixelBuffer& background = native.Data<TPanelData>().background;
+    if (background.Width != width || background.Height != height) {
+      background = painter::TPixelBuffer(width, height);
+      painter::PaintPanel(background, static_cast<const TBCPanel*>(native.control)->Look());
     }
-    pixels = native.panelPixels;
+    pixels = background;
   } else {
     pixels = painter::TPixelBuffer(width, height);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -46,7 +47,7 @@ void PaintContainer(TNativeWidget& native, HDC dc) {
   }
   for (const TNativeWidget* g : native.graphics) {
     if (g->kind == TNativeKind::kImage) {
-      painter::DrawPicture(pixels, g->bounds.left, g->bounds.top, g->picture);
+      painter::DrawPicture(pixels, g->bounds.left, g->bounds.top, g->Data<TImageData>().picture);
     } else if (g->kind == TNativeKind::kMaterialButton) {
       const int w = g->bounds.right - g->bounds.left;
       const int h = g->bounds.bottom - g->bounds.top;
@@ -134,9 +135,10 @@ TImage::TImage(TComponent* owner, TWinControl* parent)
     : TControl(owner, Graphic(TNativeKind::kImage, parent)) {}
 void TImage::LoadPicture(const std::string& name) {
   TNativeWidget& native = *Native();
-  native.picture = win32::LoadPictureResource(name);
-  if (native.picture.Width > 0) {
-    SetBounds(native.bounds.left, native.bounds.top, native.picture.Width, native.picture.Height);
+  painter::TPixelBuffer& picture = native.Data<TImageData>().picture;
+  picture = win32::LoadPictureResource(name);
+  if (picture.Width > 0) {
+    SetBounds(native.bounds.left, native.bounds.top, picture.Width, picture.Height);
   }
 }
 
@@ -156,7 +158,9 @@ TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl*
     : TControl(owner, Graphic(TNativeKind::kMaterialButton, parent)) {}
 void toolkit::LookChanged(TControl& control) {
   TNativeWidget& native = *control.Native();
-  native.panelPixels = {};  // the panel's background is painted again
+  if (auto* panel = std::get_if<TPanelData>(&native.data)) {
+    panel->background = {};  // painted again with the new look
+  }
   native.Repaint();
 }
 

@@ -81,7 +81,7 @@ void UpdateMemoScrollBars(HWND memo) {
                                                   reinterpret_cast<LPARAM>(text.data())));
     widest = std::max(widest, TextWidth(memo, text.c_str(), got));
   }
-  native->widestLine = widest;
+  native->Data<TMemoData>().widestLine = widest;
   ShowScrollBarsFor(memo, widest);
 }
 
@@ -89,7 +89,7 @@ void UpdateMemoScrollBars(HWND memo) {
 
 void toolkit::MemoCleared(TNativeWidget& memo) {
   SetWindowTextW(memo.hwnd, L"");
-  memo.widestLine = 0;
+  memo.Data<TMemoData>().widestLine = 0;
   ShowScrollBarsFor(memo.hwnd, 0);
 }
 
@@ -103,9 +103,9 @@ void toolkit::MemoLineAdded(TNativeWidget& memo, const std::string& line, bool f
   SendMessageW(memo.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
   SendMessageW(memo.hwnd, EM_SETSEL, 0, 0);
   SendMessageW(memo.hwnd, EM_SCROLLCARET, 0, 0);
-  memo.widestLine =
-      std::max(memo.widestLine, TextWidth(memo.hwnd, text.c_str(), static_cast<int>(text.size())));
-  ShowScrollBarsFor(memo.hwnd, memo.widestLine);
+  int& widest = memo.Data<TMemoData>().widestLine;
+  widest = std::max(widest, TextWidth(memo.hwnd, text.c_str(), static_cast<int>(text.size())));
+  ShowScrollBarsFor(memo.hwnd, widest);
 }
 
 TMemo::TMemo(TComponent* owner, TWinControl* parent)
@@ -159,9 +159,10 @@ void TMemo::SetFormattingRect(const TRect& rect) {
   SendMessageW(native.hwnd, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));
   RECT client{};
   GetClientRect(native.hwnd, &client);
-  native.textMargins = RECT{r.left - client.left, r.top - client.top, client.right - r.right,
-                            client.bottom - r.bottom};
-  native.hasTextMargins = true;
+  TMemoData& memo = native.Data<TMemoData>();
+  memo.textMargins = RECT{r.left - client.left, r.top - client.top, client.right - r.right,
+                          client.bottom - r.bottom};
+  memo.hasTextMargins = true;
 }
 
 }  // namespace velmora::forms

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "forms/forms.h"
@@ -27,6 +28,39 @@ enum class TNativeKind {
   kMenu,
 };
 
+// Controls without a window: labels, pictures, the speed button and the flat button.
+constexpr bool IsGraphic(TNativeKind kind) {
+  return kind == TNativeKind::kLabel || kind == TNativeKind::kImage ||
+         kind == TNativeKind::kSpeedButton || kind == TNativeKind::kMaterialButton;
+}
+
+// What only some kinds of control hold, one payload per kind.
+struct TFormData {
+  int clientWidth = 0;
+  int clientHeight = 0;
+  bool closed = false;  // ends the form's message loop
+  HWND owner = nullptr;
+};
+struct TPanelData {
+  painter::TPixelBuffer background;  // painted once per size and look
+};
+struct TImageData {
+  painter::TPixelBuffer picture;
+};
+struct TBitBtnData {
+  HICON glyph = nullptr;  // owned
+};
+struct TMemoData {
+  RECT textMargins{};  // the formatting rectangle's distance from the client edges
+  bool hasTextMargins = false;
+  int widestLine = 0;  // in pixels
+};
+struct TMenuData {
+  HMENU menu = nullptr;  // owned
+};
+using TNativeData = std::variant<std::monostate, TFormData, TPanelData, TImageData, TBitBtnData,
+                                 TMemoData, TMenuData>;
+
 struct TNativeWidget {
   TNativeWidget(TNativeKind kind, TNativeWidget* parent);
   ~TNativeWidget();
@@ -40,6 +74,16 @@ struct TNativeWidget {
   RECT Bounds() const;
   void Repaint();
 
+  // The payload of the control's kind (std::get fails on another kind).
+  template <class T>
+  T& Data() {
+    return std::get<T>(data);
+  }
+  template <class T>
+  const T& Data() const {
+    return std::get<T>(data);
+  }
+
   TNativeKind kind;
   TNativeWidget* parent;  // the windowed parent; null for forms and menus
   TControl* control = nullptr;
@@ -47,31 +91,16 @@ struct TNativeWidget {
   RECT bounds{};                         // graphic controls
   std::vector<TNativeWidget*> graphics;  // a windowed parent's graphic children, in order
 
+  // Text and mouse: forms, labels, edit boxes, the speed button and the flat button.
   std::string caption;   // UTF-8
   HFONT font = nullptr;  // owned; null: the default user-interface font
   COLORREF textColor = RGB(0, 0, 0);
   bool handCursor = false;
   bool pressed = false;
   bool hovered = false;
-  painter::TPixelBuffer picture;          // TImage
-  HICON glyph = nullptr;                  // TBitBtn, owned
-  HWND tooltip = nullptr;                 // TBitBtn's hint, owned
-  painter::TPanelLook panel;              // TBCPanel
-  painter::TPixelBuffer panelPixels;      // its background, painted once per size
-  painter::TMaterialButtonLook material;  // TBCMaterialDesignButton
-  int textSize = 18;
-  RECT textMargins{};  // TMemo: the formatting rectangle's distance from the client edges
-  bool hasTextMargins = false;
-  int widestLine = 0;  // TMemo: its widest line's width in pixels
+  HWND tooltip = nullptr;  // a windowed control's hint, owned
 
-  // Forms.
-  int clientWidth = 0;
-  int clientHeight = 0;
-  bool closed = false;  // ends the form's message loop
-  HWND owner = nullptr;
-
-  // Menus.
-  HMENU menu = nullptr;
+  TNativeData data;
 };
 
 }  // namespace velmora::forms

@@ -178,13 +178,15 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     native->hwnd = nullptr;
   }
   const LRESULT result = CallWindowProcW(g_editProc, hwnd, message, wParam, lParam);
-  if (message == WM_SIZE && native && native->hasTextMargins) {
+  if (const TMemoData* memo = native ? std::get_if<TMemoData>(&native->data) : nullptr;
+      message == WM_SIZE && memo && memo->hasTextMargins) {
     // The edit control resets its formatting rectangle when its size changes (a scroll
     // bar that appears): keep the text's distance from the edges.
     RECT client{};
     GetClientRect(hwnd, &client);
-    RECT text{client.left + native->textMargins.left, client.top + native->textMargins.top,
-              client.right - native->textMargins.right, client.bottom - native->textMargins.bottom};
+    const RECT& margins = memo->textMargins;
+    RECT text{client.left + margins.left, client.top + margins.top, client.right - margins.right,
+              client.bottom - margins.bottom};
     CallWindowProcW(g_editProc, hwnd, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&text));
   }
   if (message == WM_SIZE && native && native->kind == TNativeKind::kMemo) {

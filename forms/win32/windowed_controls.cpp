@@ -17,11 +17,12 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
                                   WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0)) {}
 void TBitBtn::SetGlyph(const std::string& pictureName) {
   TNativeWidget& native = *Native();
-  if (native.glyph) {
-    DestroyIcon(native.glyph);
+  HICON& glyph = native.Data<TBitBtnData>().glyph;
+  if (glyph) {
+    DestroyIcon(glyph);
   }
-  native.glyph = win32::IconFromPicture(win32::LoadPictureResource(pictureName));
-  SendMessageW(native.hwnd, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(native.glyph));
+  glyph = win32::IconFromPicture(win32::LoadPictureResource(pictureName));
+  SendMessageW(native.hwnd, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph));
 }
 
 TBCPanel::TBCPanel(TComponent* owner, TWinControl* parent)

@@ -272,7 +272,7 @@ TEST_F(Win32Forms, PictureButtonsHaveTheirGlyphsAndHints) {
     const forms::TNativeWidget& native = *button->Native();
     EXPECT_NE(SendMessageW(native.hwnd, BM_GETIMAGE, IMAGE_ICON, 0), 0);
     ICONINFO icon{};
-    ASSERT_TRUE(GetIconInfo(native.glyph, &icon));
+    ASSERT_TRUE(GetIconInfo(native.Data<forms::TBitBtnData>().glyph, &icon));
     BITMAP bitmap{};
     GetObjectW(icon.hbmColor, sizeof(bitmap), &bitmap);
     EXPECT_EQ(bitmap.bmWidth, 32);
