@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ld_so.h"
+
 namespace {
 
 // Standard output of a command run through the shell; the words are ours, not a user's.
@@ -22,18 +24,6 @@ std::string Output(const std::string& command) {
     ::pclose(pipe);
   }
   return text;
-}
-
-int LdSoLevel(const std::string& model) {
-  const std::string help =
-      Output("qemu-x86_64 -cpu " + model + " /lib64/ld-linux-x86-64.so.2 --help 2>/dev/null");
-  int level = 1;
-  for (int n = 2; n <= 4; ++n) {
-    if (help.find("x86-64-v" + std::to_string(n) + " (supported") != std::string::npos) {
-      level = n;
-    }
-  }
-  return level;
 }
 
 struct ModelCase {
@@ -67,7 +57,7 @@ TEST(EmulatedProcessors, LevelAgreesWithLdSoAndVerdictsWithTheModel) {
     ASSERT_FALSE(out.empty());
     const nlohmann::json json = nlohmann::json::parse(out);
     const int level = json["x86_64_level"].get<int>();
-    EXPECT_EQ(level, LdSoLevel(m.model));
+    EXPECT_EQ(level, velmora::test::LdSoLevel(std::string("qemu-x86_64 -cpu ") + m.model));
     ++levelsSeen[level];
     EXPECT_EQ(json["long_mode"], true);
     EXPECT_EQ(json["requirements"]["windows_64bit"]["missing"], nlohmann::json(m.windowsMissing));

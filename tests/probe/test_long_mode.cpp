@@ -6,40 +6,17 @@
 #include <vector>
 
 #include "probe/long_mode.h"
+#include "support/fake_processor.h"
 
 namespace velmora {
 namespace {
 
-class TFakeProcessor final : public TProcessorAccess {
- public:
-  TFakeProcessor(bool hasCpuid, std::map<std::uint32_t, TCpuidLeaf> leaves)
-      : hasCpuid_(hasCpuid), leaves_(std::move(leaves)) {}
-
-  TIdFlagToggle ToggleIdFlag() const override {
-    const std::uint64_t flags = 0x246;  // a typical flags register, ID flag clear
-    return {flags, hasCpuid_ ? flags ^ 0x200000 : flags};
-  }
-  TCpuidLeaf GetCpuidLeaf(std::uint32_t leaf) const override {
-    queried.push_back(leaf);
-    const auto found = leaves_.find(leaf);
-    return found == leaves_.end() ? TCpuidLeaf{} : found->second;
-  }
-  TCpuidLeaf GetCpuidSubleaf(std::uint32_t leaf, std::uint32_t) const override {
-    return GetCpuidLeaf(leaf);
-  }
-  std::uint64_t ReadXcr0() const override { return 0; }
-
-  mutable std::vector<std::uint32_t> queried;
-
- private:
-  bool hasCpuid_;
-  std::map<std::uint32_t, TCpuidLeaf> leaves_;
-};
+using test::TFakeProcessor;
 
 TFakeProcessor Cpu(std::uint32_t basic, std::uint32_t extended, std::uint32_t edx80000001) {
-  return TFakeProcessor(true, {{0x0, {basic, 0, 0, 0}},
-                               {0x80000000, {extended, 0, 0, 0}},
-                               {0x80000001, {0, 0, 0, edx80000001}}});
+  return TFakeProcessor({{0x0, {basic, 0, 0, 0}},
+                         {0x80000000, {extended, 0, 0, 0}},
+                         {0x80000001, {0, 0, 0, edx80000001}}});
 }
 
 struct ProcessorCase {
@@ -84,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LongMode, ProcessorWithoutCpuidRunsNoCpuidAtAll) {
-  const TFakeProcessor i486(false, {{0x80000001, {0, 0, 0, 0xFFFFFFFF}}});
+  const TFakeProcessor i486({{0x80000001, {0, 0, 0, 0xFFFFFFFF}}}, 0, false);
   EXPECT_FALSE(HasCpuid(i486));
   EXPECT_FALSE(HasLongMode(i486));
   EXPECT_TRUE(i486.queried.empty());
