@@ -342,6 +342,10 @@ TEST_F(Win32Forms, ScreenshotAgreesWithTheLinuxWindow) {
   ASSERT_EQ(shot.width, 570);
   const TShot linux = LoadBmp(VELMORA_LINUX_SCREENSHOT);
   if (linux.width == 0) {
+    // A developer may run the Windows tests alone; CI compares, always.
+    if (std::getenv("CI")) {
+      FAIL() << "no Linux screenshot at " << VELMORA_LINUX_SCREENSHOT;
+    }
     GTEST_SKIP() << "no Linux screenshot at " << VELMORA_LINUX_SCREENSHOT;
   }
   ASSERT_EQ(linux.width, 570);
