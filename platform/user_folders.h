@@ -5,12 +5,21 @@
 
 namespace velmora::platform {
 
-// What joins a folder and a name on this platform.
+// What separates a folder and a name on this platform.
 #if defined(_WIN32)
 inline constexpr const char* kPathSeparator = "\\";
 #else
 inline constexpr const char* kPathSeparator = "/";
 #endif
+
+// `name` inside `folder`, joined with the platform's separator (none is added after a
+// folder that already ends with one, as a drive's or the file system's root does).
+inline std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == kPathSeparator[0]) {
+    return folder + name;
+  }
+  return folder + kPathSeparator + name;
+}
 
 class TUserFolders {
  public:
@@ -22,7 +31,7 @@ class TUserFolders {
   virtual std::string DesktopFolder() const = 0;
   // The logon name from the user database, "Desconocido" when there is none.
   virtual std::string UserName() const = 0;
-  // The running program file's folder, ending with "/".
+  // The running program file's folder (no separator at its end, but for a root).
   virtual std::string ProgramFolder() const = 0;
   // The process's current folder.
   virtual std::string CurrentFolder() const = 0;

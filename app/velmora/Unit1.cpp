@@ -78,7 +78,7 @@ void TForm1::FormCreate(TObject*) {
   StyleResultsMemo(*Memo1);
   const std::string profile = Unit1::UserFolders->ProfileFolder();
   // Without a home folder the scratch folder has no place: it stays empty and unused.
-  Unit1::WorkDir = profile.empty() ? std::string() : profile + platform::kPathSeparator + "temp";
+  Unit1::WorkDir = profile.empty() ? std::string() : platform::JoinPath(profile, "temp");
   Unit1::ScratchFolder.SetPath(Unit1::WorkDir);
   CollectData(*Memo1);
 }
@@ -96,7 +96,7 @@ void TForm1::BitBtn3Click(TObject*) {
     return;  // no home folder: the page has no place to go
   }
   Unit1::ScratchFolder.Create();
-  const std::string path = Unit1::WorkDir + platform::kPathSeparator + Unit1::kContactFile;
+  const std::string path = platform::JoinPath(Unit1::WorkDir, Unit1::kContactFile);
   {
     const platform::TResourceStream stream(Unit1::kContactResource);
     // A new file renamed over the name: a link there is replaced, never followed.
@@ -104,7 +104,7 @@ void TForm1::BitBtn3Click(TObject*) {
     // Ours only once written: a file of the user's that could not be replaced stays.
     Unit1::ScratchFolder.RecordFile(Unit1::kContactFile);
   }
-  if (platform::FileExists(Unit1::WorkDir + platform::kPathSeparator + Unit1::kContactFile)) {
+  if (platform::FileExists(path)) {
     Unit1::ShellOpen(path);
   }
 }
@@ -135,13 +135,13 @@ void TForm1::SaveReportTo(const std::string& path) {
 void TForm1::MenuItem1Click(TObject*) {
   const std::string desktop = Unit1::UserFolders->DesktopFolder();
   const std::string user = CurrentUserName();
-  SaveReportTo(desktop + platform::kPathSeparator + ReportFileName(user, Caption()));
+  SaveReportTo(platform::JoinPath(desktop, ReportFileName(user, Caption())));
 }
 
 void TForm1::MenuItem2Click(TObject*) {
   const std::string folder = Unit1::UserFolders->ProgramFolder();
   const std::string user = CurrentUserName();
-  SaveReportTo(folder + ReportFileName(user, Caption()));
+  SaveReportTo(platform::JoinPath(folder, ReportFileName(user, Caption())));
 }
 
 void TForm1::MenuItem3Click(TObject*) {

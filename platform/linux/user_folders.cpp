@@ -64,7 +64,8 @@ class TSystemUserFolders final : public TUserFolders {
       return {};
     }
     const std::string file(path.data(), static_cast<std::size_t>(length));
-    return file.substr(0, file.rfind('/') + 1);
+    const std::size_t slash = file.rfind('/');
+    return slash == 0 ? "/" : file.substr(0, slash);
   }
   std::string CurrentFolder() const override {
     std::vector<char> path(4096);

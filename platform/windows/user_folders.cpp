@@ -46,7 +46,9 @@ class TWindowsUserFolders final : public TUserFolders {
       }
       if (length < path.size()) {
         const std::wstring file(path.data(), length);
-        return WideToUtf8(file.substr(0, file.find_last_of(L"\\/") + 1));
+        const std::size_t slash = file.find_last_of(L"\\/");
+        // "C:\\" for a program in a drive's root, else no separator at the end.
+        return WideToUtf8(file.substr(0, slash > 0 && file[slash - 1] == L':' ? slash + 1 : slash));
       }
       path.resize(path.size() * 2);
     }

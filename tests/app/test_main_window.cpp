@@ -92,7 +92,7 @@ class TestMainWindow : public QObject {
     dir_.emplace();
     folders_.home = dir_->path().string() + "/home";
     folders_.desktop = folders_.home + "/Escritorio";
-    folders_.program = dir_->path().string() + "/bin/";
+    folders_.program = dir_->path().string() + "/bin";
     folders_.current = dir_->path().string();
     for (const std::string& folder : {folders_.desktop, folders_.program}) {
       fs::create_directories(folder);

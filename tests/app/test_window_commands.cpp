@@ -44,7 +44,7 @@ class WindowCommands : public ::testing::Test {
     const std::string root = dir_.path().string();
     folders_.home = root + kSep + "home";
     folders_.desktop = folders_.home + kSep + "Escritorio";
-    folders_.program = root + kSep + "bin" + kSep;
+    folders_.program = root + kSep + "bin";
     folders_.current = root;
     fs::create_directories(folders_.desktop);
     fs::create_directories(folders_.program);
@@ -143,7 +143,7 @@ TEST_F(WindowCommands, EachDestinationOfTheMenuWritesTheExactBytes) {
   ChooseFromReportMenu(form, 0);
   EXPECT_EQ(Bytes(folders_.desktop + kSep + kReportName), bytes);
   ChooseFromReportMenu(form, 1);
-  EXPECT_EQ(Bytes(folders_.program + kReportName), bytes);
+  EXPECT_EQ(Bytes(folders_.program + kSep + kReportName), bytes);
 
   const std::string chosen = dir_.path().string() + kSep + "elegido";
   saveAnswer_ = [&](forms::TSaveDialog& dialog) {

@@ -1,6 +1,8 @@
 // The user's folders on Linux: one home folder, from HOME when it is an absolute path,
 // else from the user database, and the desktop inside that same home.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -39,6 +41,17 @@ std::string DatabaseHome() {
 }
 
 }  // namespace
+
+TEST(UserFolders, OneJoinForEveryFolderAndTheProgramsFolderHasNoTrailingSeparator) {
+  EXPECT_EQ(platform::JoinPath("/home/ana", "temp"), "/home/ana/temp");
+  EXPECT_EQ(platform::JoinPath("/home/ana/", "temp"), "/home/ana/temp");
+  EXPECT_EQ(platform::JoinPath("/", "velmora"), "/velmora");
+  EXPECT_EQ(platform::JoinPath("", "informe.txt"), "informe.txt");
+  const std::string program = platform::SystemUserFolders().ProgramFolder();
+  ASSERT_FALSE(program.empty());
+  EXPECT_NE(program.back(), '/');
+  EXPECT_TRUE(std::filesystem::exists(platform::JoinPath(program, "test_user_folders")));
+}
 
 TEST(UserFolders, HomeIsHomeWhenAbsoluteElseTheUserDatabase) {
   const TScopedEnv config("XDG_CONFIG_HOME", nullptr);

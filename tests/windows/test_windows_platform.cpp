@@ -488,8 +488,8 @@ TEST(WindowsServices, UserFoldersAndName) {
   EXPECT_NE(folders.UserName(), "Desconocido");
   const std::string program = folders.ProgramFolder();
   ASSERT_FALSE(program.empty());
-  EXPECT_EQ(program.back(), '\\');
-  EXPECT_TRUE(platform::FileExists(program + "test_windows_platform.exe"));
+  EXPECT_NE(program.back(), '\\');  // joined with JoinPath
+  EXPECT_TRUE(platform::FileExists(platform::JoinPath(program, "test_windows_platform.exe")));
   EXPECT_TRUE(platform::DirectoryExists(folders.CurrentFolder()));
 }
 
