@@ -188,7 +188,7 @@ class TForm : public TWinControl {
   std::function<void(TObject* sender, TCloseAction& action)> OnClose;
 
  protected:
-  // Builds the controls of the form's design; called by TApplication::CreateForm.
+  // Builds the controls of the form's design; called by Loaded, before OnCreate.
   virtual void CreateDesign() {}
 
  private:

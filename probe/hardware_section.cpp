@@ -18,48 +18,48 @@ std::string OnOneLine(std::string text) {
 
 namespace {
 
-void AppendProcessorLines(TLineSink& memo, const TableSource& source) {
+void AppendProcessorLines(TLineSink& report, const TableSource& source) {
   const TSMBios reader(source);  // destroyed on leaving the block, on every path
   if (reader.HasProcessorRecords()) {
     for (const auto& processor : reader.ProcessorRecords()) {
-      memo.Add(texts::kProcessorPrefix + OnOneLine(processor->ProcessorVersionText()));
+      report.Add(texts::kProcessorPrefix + OnOneLine(processor->ProcessorVersionText()));
     }
   } else {
-    memo.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
+    report.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
   }
 }
 
-void AppendBoardLines(TLineSink& memo, const TableSource& source) {
+void AppendBoardLines(TLineSink& report, const TableSource& source) {
   const TSMBios reader(source);  // a fresh acquisition, not a reuse of the first
   if (reader.HasBoardRecords()) {
     for (const auto& board : reader.BoardRecords()) {
-      memo.Add(texts::kBoardPrefix + OnOneLine(board->BoardManufacturerText()) +
+      report.Add(texts::kBoardPrefix + OnOneLine(board->BoardManufacturerText()) +
                texts::kBoardSeparator + OnOneLine(board->BoardProductText()));
     }
   } else {
-    memo.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
+    report.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
   }
 }
 
 }  // namespace
 
-void AppendHardwareLines(TLineSink& memo, const TableSource& source) {
-  memo.Add(texts::kHardwareHeading);
-  memo.Add(texts::kRule);
+void AppendHardwareLines(TLineSink& report, const TableSource& source) {
+  report.Add(texts::kHardwareHeading);
+  report.Add(texts::kRule);
   // A reader's lines are written only once it holds its table, so a failing source
   // leaves no line of its block: the block then says "Desconocido", as for a machine
   // without a table. A failing first source is not asked again.
   try {
-    AppendProcessorLines(memo, source);
+    AppendProcessorLines(report, source);
   } catch (...) {
-    memo.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
-    memo.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
+    report.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
+    report.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
     throw;
   }
   try {
-    AppendBoardLines(memo, source);
+    AppendBoardLines(report, source);
   } catch (...) {
-    memo.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
+    report.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
     throw;
   }
 }

@@ -29,26 +29,26 @@ bool Lacks(const TRequirement& requirement, const std::string& feature) {
 
 }  // namespace
 
-void AppendRequirementLines(TLineSink& memo, const TReadiness& r) {
-  memo.Add("");
-  memo.Add(texts::kRequirementsHeading);
-  memo.Add(texts::kRule);
-  memo.Add(std::string(texts::kLevelLine) + (r.x86_64Level > 0
+void AppendRequirementLines(TLineSink& report, const TReadiness& r) {
+  report.Add("");
+  report.Add(texts::kRequirementsHeading);
+  report.Add(texts::kRule);
+  report.Add(std::string(texts::kLevelLine) + (r.x86_64Level > 0
                                                  ? texts::kLevelName + std::to_string(r.x86_64Level)
                                                  : std::string(texts::kLevelNone)));
-  memo.Add(texts::kWindows64Line + Verdict(r.windows64Bit));
-  memo.Add(texts::kWindows24H2Line + Verdict(r.windows11_24H2));
+  report.Add(texts::kWindows64Line + Verdict(r.windows64Bit));
+  report.Add(texts::kWindows24H2Line + Verdict(r.windows11_24H2));
   // A processor with long mode whose CPUID hides NX: the firmware setup has it off.
   if (r.longMode && Lacks(r.windows64Bit, "NX")) {
-    memo.Add(texts::kNxHint);
+    report.Add(texts::kNxHint);
   }
   std::string virtualization = texts::kNo;
   if (r.vtx || r.amdv) {
     virtualization = std::string(texts::kYes) + (r.vtx ? " (VT-x)" : " (AMD-V)");
   }
-  memo.Add(texts::kVirtualizationLine + virtualization);
-  memo.Add(std::string(texts::kHypervisorLine) + (r.hypervisor ? texts::kYes : texts::kNo));
-  memo.Add(texts::kRule);
+  report.Add(texts::kVirtualizationLine + virtualization);
+  report.Add(std::string(texts::kHypervisorLine) + (r.hypervisor ? texts::kYes : texts::kNo));
+  report.Add(texts::kRule);
 }
 
 }  // namespace velmora

@@ -20,20 +20,20 @@ struct TReportProbes {
   std::function<TReadiness()> assessProcessor = [] { return AssessProcessor(); };
 };
 
-// Empties `memo` and writes the whole report into it, line by line. An error of the
+// Empties `report` and writes the whole report into it, line by line. An error of the
 // table source is passed on unchanged once the whole report is written, its hardware
 // lines then saying "Desconocido" where the table could not be read.
-void CollectData(TLineSink& memo, const TReportProbes& probes);
+void CollectData(TLineSink& report, const TReportProbes& probes);
 
 // The hardware section: heading, rule, one line per processor structure and one per
 // baseboard structure (or the "Desconocido" lines), each from its own reader. A source
 // that fails gets the "Desconocido" lines of what it could not give, then its error
 // is passed on.
-void AppendHardwareLines(TLineSink& memo, const TableSource& source);
+void AppendHardwareLines(TLineSink& report, const TableSource& source);
 
 // The requirements section, after the report: heading, rule, the x86-64 level, the
 // Windows verdicts with what is missing, virtualization, rule.
-void AppendRequirementLines(TLineSink& memo, const TReadiness& readiness);
+void AppendRequirementLines(TLineSink& report, const TReadiness& readiness);
 
 // A firmware string as a report line holds it: each CR or LF byte shows as ".", so that
 // one line stays one line; other bytes stay.

@@ -130,11 +130,11 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   }
   if (options.help) {
     std::fputs(kHelp, out);
-    return std::fflush(out) == 0 ? kExitOk : kExitTableError;
+    return std::fflush(out) == 0 ? kExitOk : kExitFailure;
   }
   if (options.version) {
     std::fprintf(out, "%s %s\n", kProgram, VELMORA_VERSION);
-    return std::fflush(out) == 0 ? kExitOk : kExitTableError;
+    return std::fflush(out) == 0 ? kExitOk : kExitFailure;
   }
   if (options.dumpFile) {
     probes.tableSource = DumpFileSource(*options.dumpFile);
@@ -144,9 +144,9 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     const TJsonReport json = MakeJsonReport(probes);
     if (std::fputs(json.text.c_str(), out) == EOF || std::fflush(out) != 0) {
       std::fprintf(err, "%s: no se pudo escribir el informe\n", kProgram);
-      return kExitTableError;
+      return kExitFailure;
     }
-    return json.tableRead ? kExitOk : kExitTableError;
+    return json.tableRead ? kExitOk : kExitFailure;
   }
 
   TStringListSink report;
@@ -164,15 +164,15 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
       SaveReport(report.Lines(), *options.outputFile);
     } catch (const std::exception& error) {
       std::fprintf(err, "%s: %s\n", kProgram, error.what());
-      return kExitTableError;
+      return kExitFailure;
     }
   } else if (!WriteLines(out, report.Lines())) {
     std::fprintf(err, "%s: no se pudo escribir el informe\n", kProgram);
-    return kExitTableError;
+    return kExitFailure;
   }
   if (failure) {
     std::fprintf(err, "%s: %s\n", kProgram, failure->c_str());
-    return kExitTableError;
+    return kExitFailure;
   }
   return kExitOk;
 }

@@ -9,7 +9,12 @@
 
 namespace velmora {
 
-enum TExitStatus { kExitOk = 0, kExitTableError = 1, kExitUsage = 2 };
+// The command's exit statuses, as --help and the manual page give them.
+enum TExitStatus {
+  kExitOk = 0,
+  kExitFailure = 1,  // the SMBIOS table could not be read, or the report not written
+  kExitUsage = 2,    // the options are not valid
+};
 
 // Runs the command with its arguments (without the program name), writing the report
 // to `out` and messages to `err`. `probes` stands for the machine; --from-dump

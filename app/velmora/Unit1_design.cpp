@@ -32,7 +32,12 @@ void TForm1::CreateDesign() {
   Label1 = new TLabel(this, BCPanel2);
   Label1->SetBounds(88, 18, 252, 42);
   Label1->SetCaption("Velmora v1.0\r\nAverigua si tu CPU soporta 64bits.");
-  Label1->SetFont({"", -16, true, true, false, TColor{255, 255, 255, 255}});
+  Label1->SetFont({.Name = "",
+                   .Height = -16,
+                   .Bold = true,
+                   .Italic = true,
+                   .FixedPitch = false,
+                   .Color = TColor{255, 255, 255, 255}});
 
   Image1 = new TImage(this, BCPanel2);
   Image1->SetBounds(32, 16, 48, 48);
@@ -71,7 +76,12 @@ void TForm1::CreateDesign() {
   Memo1->SetReadOnly(true);
   Memo1->SetWordWrap(false);
   Memo1->SetScrollBarsAuto();
-  Memo1->SetFont({"Consolas", -13, false, false, true, TColor{0, 0, 0, 255}});
+  Memo1->SetFont({.Name = "Consolas",
+                  .Height = -13,
+                  .Bold = false,
+                  .Italic = false,
+                  .FixedPitch = true,
+                  .Color = TColor{0, 0, 0, 255}});
 
   Image2 = new TImage(this, BCPanel2);
   Image2->SetBounds(468, 40, 76, 20);

@@ -21,19 +21,34 @@ void TForm_about::CreateDesign() {
 
   Label1 = new TLabel(this, this);
   Label1->SetBounds(136, 16, 117, 30);
-  Label1->SetFont({"", -21, true, false, false, TColor{0, 0, 0, 255}});
+  Label1->SetFont({.Name = "",
+                   .Height = -21,
+                   .Bold = true,
+                   .Italic = false,
+                   .FixedPitch = false,
+                   .Color = TColor{0, 0, 0, 255}});
   Label1->SetCaption("Tarnwick");
 
   Label2 = new TLabel(this, this);
   Label2->SetBounds(136, 48, 224, 51);
-  Label2->SetFont({"", -13, false, false, false, TColor{0, 0, 0, 255}});
+  Label2->SetFont({.Name = "",
+                   .Height = -13,
+                   .Bold = false,
+                   .Italic = false,
+                   .FixedPitch = false,
+                   .Color = TColor{0, 0, 0, 255}});
   Label2->SetCaption(
       "De: Ismael Tarnwick\r\nDesarrollo de Software Personalizado.\r\nValdemora, Espa\u00f1a, "
       "\u00a9 2017");
 
   Label3 = new TLabel(this, this);
   Label3->SetBounds(136, 104, 197, 17);
-  Label3->SetFont({"", -13, true, false, false, TColor{0, 0, 255, 255}});  // clBlue
+  Label3->SetFont({.Name = "",
+                   .Height = -13,
+                   .Bold = true,
+                   .Italic = false,
+                   .FixedPitch = false,
+                   .Color = TColor{0, 0, 255, 255}});  // clBlue
   Label3->SetCaption(addresses::SiteUrl);
   Label3->SetHandPointCursor();
   Label3->OnClick = [this](TObject* sender) { Label3Click(sender); };
@@ -45,7 +60,12 @@ void TForm_about::CreateDesign() {
     edit->SetBounds(24, top, 200, 17);
     edit->SetReadOnly(true);
     edit->SetBorderNone();
-    edit->SetFont({"", -13, false, false, false, TColor{0, 0, 0, 255}});
+    edit->SetFont({.Name = "",
+                   .Height = -13,
+                   .Bold = false,
+                   .Italic = false,
+                   .FixedPitch = false,
+                   .Color = TColor{0, 0, 0, 255}});
     edit->SetText(address);
     return edit;
   };
@@ -67,7 +87,12 @@ void TForm_about::CreateDesign() {
   SpeedButton1 = new TSpeedButton(this, this);
   SpeedButton1->SetBounds(409, 153, 96, 39);
   SpeedButton1->SetCaption("Cerrar");
-  SpeedButton1->SetFont({"", -17, false, false, false, TColor{0, 0, 0, 255}});
+  SpeedButton1->SetFont({.Name = "",
+                         .Height = -17,
+                         .Bold = false,
+                         .Italic = false,
+                         .FixedPitch = false,
+                         .Color = TColor{0, 0, 0, 255}});
   SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
 
   Image4 = new TImage(this, this);

@@ -86,8 +86,9 @@ TFileContents ReadSmallFile(const std::string& path, std::size_t maxBytes, TMiss
     FailOnFile("No se puede leer", path, "no es un archivo normal");
   }
 
-  std::vector<std::uint8_t> bytes =
-      ReadAtMost(path, maxBytes, [&](std::uint8_t* into, std::size_t room) {
+  std::vector<std::uint8_t> bytes = ReadAtMost(
+      path, maxBytes,
+      [&](std::uint8_t* into, std::size_t room) {
         for (;;) {
           const ssize_t got = ::read(fd.get(), into, room);
           if (got >= 0) {
