@@ -19,16 +19,14 @@
 #include "app/velmora/mi_about.h"
 #include "forms/qt/native_widget.h"
 #include "resources/addresses.h"
-#include "tables/dump_file_source.h"
-#include "support/fake_user_folders.h"
 #include "support/temp_dir.h"
+#include "support/window_session.h"
+#include "tables/dump_file_source.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
 
 namespace {
-
-using test::TFakeUserFolders;
 
 QWidget* Widget(const forms::TControl* control) {
   return control->Native()->widget.data();
@@ -57,8 +55,6 @@ class TCloseWhenDone {
   forms::TForm* form_;
 };
 
-const std::string kFixture = std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin";
-
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -69,58 +65,13 @@ class TestMainWindow : public QObject {
 
  private:
   forms::TApplication& app_;
-  std::optional<test::TTempDir> dir_;
-  TFakeUserFolders folders_;
-  std::vector<std::string> messages_;
-  std::vector<std::pair<std::string, std::string>> errorBoxes_;
-  std::vector<std::string> opened_;  // what went to the shell open
-  TReportProbes probes_;
+  std::optional<test::TWindowSession> session_;  // one for each test
 
-  TForm1* CreateWindow() {
-    app_.CreateForm(Unit1::Form1);
-    return Unit1::Form1;
-  }
-
-  std::vector<std::string> ExpectedReport() {
-    TStringListSink sink;
-    CollectData(sink, probes_);
-    return sink.Lines();
-  }
+  TForm1* CreateWindow() { return session_->CreateWindow(); }
 
  private slots:
-  void init() {
-    dir_.emplace();
-    folders_.home = dir_->path().string() + "/home";
-    folders_.desktop = folders_.home + "/Escritorio";
-    folders_.program = dir_->path().string() + "/bin";
-    folders_.current = dir_->path().string();
-    for (const std::string& folder : {folders_.desktop, folders_.program}) {
-      fs::create_directories(folder);
-    }
-    messages_.clear();
-    errorBoxes_.clear();
-    opened_.clear();
-    probes_ = TReportProbes{DumpFileSource(kFixture), [] { return true; }, [] { return true; }};
-    Unit1::UserFolders = &folders_;
-    Unit1::ReportProbes = [this] { return probes_; };
-    forms::TModalHooks hooks;
-    hooks.ExceptionBox = [this](const std::string& title, const std::string& text) {
-      errorBoxes_.emplace_back(title, text);
-      return true;  // OK: go on
-    };
-    hooks.MessageBox = [this](const std::string& text) { messages_.push_back(text); };
-    Unit1::ShellOpen = [this](const std::string& target) {
-      opened_.push_back(target);
-      return true;
-    };
-    forms::SetModalHooks(hooks);
-  }
-
-  void cleanup() {
-    app_.DestroyForms();
-    Unit1::Finalize();
-    dir_.reset();
-  }
+  void init() { session_.emplace(app_, test::TWindowSession::kRealMenusAndDialogs); }
+  void cleanup() { session_.reset(); }
 
   void windowHasItsSizeFrameAndPlace() {
     TForm1* form = CreateWindow();
@@ -150,22 +101,24 @@ class TestMainWindow : public QObject {
     }
   }
 
-  void memoHoldsTheReportAfterCreationAndAfterClicks() {
+  // What the memo's lines are is the form layer's (test_window_commands); here, what
+  // Qt's widget makes of them: one block per line, clicks by the mouse, read-only text
+  // that can be copied.
+  void memoShowsItsLinesReadOnlyAndCopyable() {
     TForm1* form = CreateWindow();
-    const std::vector<std::string> expected = ExpectedReport();
-    QCOMPARE(expected.size(), std::size_t{14});
-    QCOMPARE(form->Memo1->Lines().Lines(), expected);
     auto* memo = static_cast<QPlainTextEdit*>(Widget(form->Memo1));
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QVERIFY(memo->toPlainText().contains(
-        QString::fromUtf8("Placa Madre » ASUSTeK COMPUTER INC. UX305LA")));
     for (int click = 0; click < 2; ++click) {
       QTest::mouseClick(Widget(form->BCMaterialDesignButton1), Qt::LeftButton);
     }
-    QCOMPARE(form->Memo1->Lines().Lines(), expected);
-    QCOMPARE(memo->document()->blockCount(), 14);
-    QVERIFY(errorBoxes_.empty());
+    QStringList lines;
+    for (const std::string& line : session_->ExpectedReport()) {
+      lines << QString::fromStdString(line);
+    }
+    QCOMPARE(memo->toPlainText(), lines.join('\n'));
+    QCOMPARE(memo->document()->blockCount(), int(lines.size()));
+    QVERIFY(session_->errorBoxes.empty());
 
     // The text can be selected and copied, not changed.
     const QString text = memo->toPlainText();
@@ -209,7 +162,7 @@ class TestMainWindow : public QObject {
   void minimisingKeepsTheProgramRunningUntilClose() {
     TForm1* form = CreateWindow();
     form->BitBtn3->Click();  // the page in the scratch folder, to be removed at close
-    QVERIFY(fs::exists(folders_.home + "/temp/comentarios.html"));
+    QVERIFY(fs::exists(session_->folders.home + "/temp/comentarios.html"));
     QWidget* window = Widget(form);
     bool minimised = false;
     bool closedByTheTest = false;
@@ -232,7 +185,7 @@ class TestMainWindow : public QObject {
     app_.Run();
     QVERIFY(minimised);
     QVERIFY2(closedByTheTest, "the message loop ended before the window was closed");
-    QVERIFY(!fs::exists(folders_.home + "/temp"));
+    QVERIFY(!fs::exists(session_->folders.home + "/temp"));
   }
 
   // ---- Contact page -----------------------------------------------------------------
@@ -243,7 +196,7 @@ class TestMainWindow : public QObject {
     TForm1* form = CreateWindow();
     form->Show();
     QTest::mouseClick(Widget(form->Image2), Qt::LeftButton);
-    QCOMPARE(opened_, std::vector<std::string>{addresses::FacebookUrl});
+    QCOMPARE(session_->opened, std::vector<std::string>{addresses::FacebookUrl});
     QCOMPARE(Widget(form->Image2)->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(Widget(form->Image2)->size(), QSize(76, 20));
     QCOMPARE(Widget(form->Image3)->size(), QSize(129, 17));
@@ -302,7 +255,7 @@ class TestMainWindow : public QObject {
                                             addresses::TwitterUrl, addresses::DonationUrl};
     std::vector<std::string> twice = links;
     twice.insert(twice.end(), links.begin(), links.end());
-    QCOMPARE(opened_, twice);
+    QCOMPARE(session_->opened, twice);
   }
 
   void aboutWindowTabsOnlyBetweenTheReadOnlyAddresses() {
@@ -348,10 +301,10 @@ class TestMainWindow : public QObject {
     TForm1* form = CreateWindow();
     form->Show();
     forms::TModalHooks hooks;  // the real dialog
-    hooks.MessageBox = [this](const std::string& text) { messages_.push_back(text); };
+    hooks.MessageBox = [this](const std::string& text) { session_->messages.push_back(text); };
     forms::SetModalHooks(hooks);
     // Save takes the proposed name in the current folder.
-    const std::string chosen = folders_.current + "/usuario_REPORTE Velmora 1.0.txt";
+    const std::string chosen = session_->folders.current + "/usuario_REPORTE Velmora 1.0.txt";
     for (const bool confirm : {true, false}) {
       QTimer answer;
       answer.setInterval(20);
@@ -370,8 +323,8 @@ class TestMainWindow : public QObject {
       answer.start();
       form->MenuItem3->Click();
     }
-    QCOMPARE(Bytes(chosen), ReportFileText(ExpectedReport()));
-    QCOMPARE(messages_, std::vector<std::string>{"Reporte Creado !!"});
+    QCOMPARE(Bytes(chosen), ReportFileText(session_->ExpectedReport()));
+    QCOMPARE(session_->messages, std::vector<std::string>{"Reporte Creado !!"});
     const std::vector<std::string> after = snapshot();
     std::string listing;
     for (const std::string& entry : after) {

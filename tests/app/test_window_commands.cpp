@@ -12,12 +12,12 @@
 #include "app/report_file.h"
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
-#include "tables/dump_file_source.h"
 #include "platform/user_folders.h"
 #include "resources/addresses.h"
 #include "resources/contact_page.h"
-#include "support/fake_user_folders.h"
 #include "support/temp_dir.h"
+#include "support/window_session.h"
+#include "tables/dump_file_source.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -26,8 +26,6 @@ namespace {
 
 const std::string kSep = platform::kPathSeparator;
 
-using test::TFakeUserFolders;
-
 std::string Bytes(const std::string& path) {
   const auto bytes = test::ReadFileBytes(path);
   return std::string(bytes.begin(), bytes.end());
@@ -35,86 +33,37 @@ std::string Bytes(const std::string& path) {
 
 forms::TApplication* g_app = nullptr;
 
-const std::string kFixture = std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin";
 const std::string kReportName = "usuario_REPORTE Velmora 1.0.txt";
 
+// A new session for each test (GoogleTest makes a new fixture for each), ended with it.
 class WindowCommands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string root = dir_.path().string();
-    folders_.home = root + kSep + "home";
-    folders_.desktop = folders_.home + kSep + "Escritorio";
-    folders_.program = root + kSep + "bin";
-    folders_.current = root;
-    fs::create_directories(folders_.desktop);
-    fs::create_directories(folders_.program);
-    probes_ = TReportProbes{DumpFileSource(kFixture), [] { return true; }, [] { return true; }};
-    Unit1::UserFolders = &folders_;
-    Unit1::ReportProbes = [this] { return probes_; };
-    hooks_.ExceptionBox = [this](const std::string& title, const std::string& text) {
-      errorBoxes_.emplace_back(title, text);
-      return true;  // OK: go on
-    };
-    hooks_.MessageBox = [this](const std::string& text) { messages_.push_back(text); };
-    hooks_.SaveDialog = [this](forms::TSaveDialog& dialog) {
-      return saveAnswer_ ? saveAnswer_(dialog) : false;
-    };
-    Unit1::ShellOpen = [this](const std::string& target) {
-      opened_.push_back(target);
-      return true;
-    };
-    hooks_.PopupMenu = [this](forms::TPopupMenu& menu, forms::TPoint) {
-      ++menusShown_;
-      if (menuChoice_ >= 0) {
-        menu.Items().at(static_cast<std::size_t>(menuChoice_))->Click();
-      }
-    };
-    hooks_.ShowModal = [this](forms::TForm& form) {
-      if (modalAnswer_) {
-        modalAnswer_(form);
-      }
-      return 2;
-    };
-    forms::SetModalHooks(hooks_);
-  }
-
-  void TearDown() override {
-    g_app->DestroyForms();
-    Unit1::Finalize();
-    forms::SetModalHooks({});
-  }
-
-  TForm1* CreateWindow() {
-    g_app->CreateForm(Unit1::Form1);
-    return Unit1::Form1;
-  }
-
-  std::vector<std::string> ExpectedReport() const {
-    TStringListSink sink;
-    CollectData(sink, probes_);
-    return sink.Lines();
-  }
+  TForm1* CreateWindow() { return session_.CreateWindow(); }
+  std::vector<std::string> ExpectedReport() const { return session_.ExpectedReport(); }
 
   // The report menu as the user meets it: BitBtn5, then the item.
   void ChooseFromReportMenu(TForm1* form, int item) {
-    menuChoice_ = item;
+    session_.menuChoice = item;
     form->BitBtn5->Click();
-    menuChoice_ = -1;
+    session_.menuChoice = -1;
   }
 
-  std::string PagePath() const { return folders_.home + kSep + "temp" + kSep + "comentarios.html"; }
+  std::string PagePath() const {
+    return platform::JoinPath(platform::JoinPath(folders_.home, "temp"), "comentarios.html");
+  }
 
-  test::TTempDir dir_;
-  TFakeUserFolders folders_;
-  TReportProbes probes_;
-  forms::TModalHooks hooks_;
-  std::vector<std::string> messages_;
-  std::vector<std::pair<std::string, std::string>> errorBoxes_;
-  std::vector<std::string> opened_;
-  std::function<bool(forms::TSaveDialog&)> saveAnswer_;
-  std::function<void(forms::TForm&)> modalAnswer_;
-  int menuChoice_ = -1;
-  int menusShown_ = 0;
+  test::TWindowSession session_{*g_app};
+  // Short names for what the session records and answers.
+  test::TTempDir& dir_ = session_.dir;
+  test::TFakeUserFolders& folders_ = session_.folders;
+  TReportProbes& probes_ = session_.probes;
+  forms::TModalHooks& hooks_ = session_.hooks;
+  std::vector<std::string>& messages_ = session_.messages;
+  std::vector<std::pair<std::string, std::string>>& errorBoxes_ = session_.errorBoxes;
+  std::vector<std::string>& opened_ = session_.opened;
+  std::function<bool(forms::TSaveDialog&)>& saveAnswer_ = session_.saveAnswer;
+  std::function<void(forms::TForm&)>& modalAnswer_ = session_.modalAnswer;
+  int& menusShown_ = session_.menusShown;
 };
 
 TEST_F(WindowCommands, MemoHoldsTheReportAfterCreationAndAfterTwoClicks) {
