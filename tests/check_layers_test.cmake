@@ -11,8 +11,8 @@ set(cases
   "forms/forms.h|\"probe/line_sink.h\""
   "forms/forms_common.cpp|\"platform/shell_open.h\""
   "forms/forms_common.cpp|\"forms/qt/native_widget.h\""
-  "forms/qt/forms_qt.cpp|\"app/velmora/Unit1.h\""
-  "forms/qt/forms_qt.cpp|\"forms/win32/pictures.h\""
+  "forms/qt/controls.cpp|\"app/velmora/Unit1.h\""
+  "forms/qt/controls.cpp|\"forms/win32/pictures.h\""
   "forms/win32/pictures.cpp|\"forms/qt/native_widget.h\""
   "forms/win32/pictures.cpp|\"platform/windows/text_encoding.h\""
   "app/velmora/Unit1.cpp|\"forms/qt/native_widget.h\""
@@ -41,6 +41,9 @@ foreach(case IN LISTS cases)
   get_filename_component(tests_folder ${file} DIRECTORY)
   if(file MATCHES "^tests/")
     file(COPY ${ROOT}/${file} DESTINATION ${WORK}/${tests_folder})
+  endif()
+  if(NOT EXISTS ${WORK}/${file})
+    message(FATAL_ERROR "no ${file} to add an include to")
   endif()
   file(APPEND ${WORK}/${file} "\n#include ${header}\n")
   run_check(${WORK} rc)
