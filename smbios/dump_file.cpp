@@ -13,6 +13,53 @@ std::string Quoted(const std::string& fileName) {
   return "\"" + fileName + "\"";
 }
 
+// Throws, naming the file, when `bytes` (with no entry point) are not a structure table:
+// its structures must walk, each header at least 4 bytes long and each string set ended
+// inside the file, to the end-of-table structure or to exactly the file's end. A walk
+// that meets a header shorter than 4 after whole structures ends there: firmware leaves
+// such damaged tails (Hyper-V), and the reader stops at them too.
+void CheckRawTable(std::span<const std::uint8_t> bytes, const std::string& fileName) {
+  const auto fail = [&](const std::string& reason) {
+    throw ETableSourceError("El archivo " + Quoted(fileName) +
+                            " no es una tabla SMBIOS ni tiene punto de entrada: " + reason);
+  };
+  std::size_t offset = 0;
+  std::size_t structures = 0;
+  while (offset < bytes.size()) {
+    const std::string where = "la estructura del byte " + std::to_string(offset);
+    if (bytes.size() - offset < 4) {
+      fail(where + " queda cortada por el final del archivo");
+    }
+    const std::uint8_t type = bytes[offset];
+    const std::uint8_t length = bytes[offset + 1];
+    if (length < 4) {
+      if (structures > 0) {
+        return;
+      }
+      fail(where + " dice medir " + std::to_string(length) + " bytes (al menos son 4)");
+    }
+    if (type == 127 && structures == 0) {
+      fail("empieza por la estructura de fin de tabla");
+    }
+    if (length > bytes.size() - offset) {
+      fail(where + " mide " + std::to_string(length) + " bytes y se sale del archivo");
+    }
+    // The string set: up to and including two NUL bytes in a row.
+    std::size_t end = offset + length;
+    while (end + 1 < bytes.size() && !(bytes[end] == 0 && bytes[end + 1] == 0)) {
+      ++end;
+    }
+    if (end + 1 >= bytes.size()) {
+      fail("los textos de " + where + " no terminan dentro del archivo");
+    }
+    ++structures;
+    if (type == 127) {
+      return;
+    }
+    offset = end + 2;
+  }
+}
+
 }  // namespace
 
 TRawSMBiosTable TableFromDumpBytes(std::span<const std::uint8_t> bytes,
@@ -22,6 +69,7 @@ TRawSMBiosTable TableFromDumpBytes(std::span<const std::uint8_t> bytes,
   }
   TRawSMBiosTable raw;
   if (!HasEntryPointAnchor(bytes)) {
+    CheckRawTable(bytes, fileName);
     raw.Data.assign(bytes.begin(), bytes.end());  // a raw table, first structure at 0
     return raw;
   }

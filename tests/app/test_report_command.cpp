@@ -216,6 +216,21 @@ TEST(ReportCommand, JsonOfAnUnreadableTableCarriesTheErrorAndFails) {
   EXPECT_EQ(json["x86_64_level"], 1);  // what the processor says is there all the same
 }
 
+TEST(ReportCommand, AFileThatIsNoTableFailsLoudly) {
+  test::TTempDir dir;
+  const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
+  const std::string garbage =
+      dir.Write("passwd", std::vector<std::uint8_t>(text.begin(), text.end()));
+  const TRun run = RunCommand({"--from-dump", garbage});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(
+      run.err.rfind("velmora-report: El archivo \"" + garbage + "\" no es una tabla SMBIOS", 0), 0u)
+      << run.err;
+  const TRun json = RunCommand({"--from-dump", garbage, "--json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_FALSE(nlohmann::json::parse(json.out)["error"].is_null());
+}
+
 TEST(ReportCommand, HelpAndVersion) {
   const TRun help = RunCommand({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <numeric>
 
-#include "tables/dump_file_source.h"
 #include "platform/os_bitness.h"
-#include "tables/sysfs_table_source.h"
 #include "smbios/dump_file.h"
 #include "smbios/entry_point.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
+#include "tables/dump_file_source.h"
+#include "tables/sysfs_table_source.h"
 
 namespace velmora {
 namespace {
@@ -155,6 +155,53 @@ TEST(DumpBytes, FileWithoutAnchorIsARawTable) {
   const TRawSMBiosTable raw = TableFromDumpBytes(kTable, "DMI");
   EXPECT_EQ(raw.Data, kTable);
   EXPECT_EQ(raw.MajorVersion, 0);
+}
+
+// Bytes without an entry point are a table only when their structures walk whole to the
+// end-of-table structure or to the file's end (or, after whole structures, to a damaged
+// header as Hyper-V leaves one); anything else is refused with the file's name and why.
+TEST(DumpBytes, RawBytesAreATableOnlyWhenTheyWalkAsOne) {
+  const Bytes noEnd = test::TTableBuilder().Processor(4, 1, {"CPU"}).bytes();
+  Bytes damagedTail = kTable;
+  damagedTail.erase(damagedTail.end() - 6, damagedTail.end());  // the end-of-table
+  damagedTail.insert(damagedTail.end(), {0x11, 0x00, 0xAB, 0xCD, 0xEF});
+  for (const Bytes& table : {kTable, noEnd, damagedTail}) {
+    EXPECT_EQ(TableFromDumpBytes(table, "DMI").Data, table);
+  }
+
+  Bytes random(4096);
+  std::uint32_t seed = 12345;
+  for (std::uint8_t& byte : random) {
+    seed = seed * 1103515245 + 12345;
+    byte = static_cast<std::uint8_t>(seed >> 16);
+  }
+  const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
+  const struct {
+    const char* what;
+    Bytes bytes;
+    const char* reason;
+  } refused[] = {
+      {"text", Bytes(text.begin(), text.end()), "se sale del archivo"},
+      {"an ELF program",
+       {0x7F, 'E', 'L', 'F', 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "empieza por la estructura de fin de tabla"},
+      {"random bytes", random, "la estructura del byte"},
+      {"zeros", Bytes(2000, 0), "dice medir 0 bytes"},
+      {"a table's first 7 bytes", Bytes(kTable.begin(), kTable.begin() + 7), "se sale del archivo"},
+      {"a table cut inside its strings", Bytes(noEnd.begin(), noEnd.end() - 3),
+       "no terminan dentro del archivo"},
+      {"three bytes", Bytes{1, 2, 3}, "queda cortada"},
+  };
+  for (const auto& c : refused) {
+    try {
+      TableFromDumpBytes(c.bytes, "t.bin");
+      ADD_FAILURE() << c.what << " taken for a table";
+    } catch (const ETableSourceError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind("El archivo \"t.bin\" no es una tabla SMBIOS", 0), 0u) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
+    }
+  }
 }
 
 TEST(DumpBytes, FaultsNameTheFileAndTheFault) {
