@@ -1,35 +1,73 @@
 #!/usr/bin/env bash
 # The real ansible (Debian's ansible-core) gathers facts from this machine with the
-# facts script, as it would from every machine of a fleet, and finds the x86-64 level
-# and the Windows verdicts under ansible_local.velmora.
-#   check_facts.sh FACT_SCRIPT FOLDER_OF_VELMORA_REPORT
+# facts script, as it would from every machine of a fleet: with the program, the x86-64
+# level and the Windows verdicts under ansible_local.velmora; with the program missing,
+# or ending in a way it does not document, ansible_local.velmora.error saying so.
+#   check_facts.sh FACT_SCRIPT_TEMPLATE VELMORA_REPORT
 set -euo pipefail
-fact=$1
-bin=$2
+template=$1
+report=$2
 if ! command -v ansible >/dev/null; then
   echo "ansible is not installed (make test installs ansible-core)" >&2
   exit 1
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/facts.d"
-cp "$fact" "$work/facts.d/velmora.fact"
-export PATH="$bin:$PATH" HOME="$work" ANSIBLE_LOCAL_TEMP="$work/tmp" ANSIBLE_HOME="$work/ansible"
+# Ansible needs a UTF-8 locale, whatever the caller's (LC_ALL=C is common in CI).
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+export HOME="$work" ANSIBLE_LOCAL_TEMP="$work/tmp" ANSIBLE_HOME="$work/ansible"
 export ANSIBLE_NOCOLOR=1
 export ANSIBLE_LOCALHOST_WARNING=False ANSIBLE_INVENTORY_UNPARSED_WARNING=False
-ansible localhost -c local -i localhost, -m setup \
-  -a "fact_path=$work/facts.d filter=ansible_local" >"$work/out.txt"
-# "localhost | SUCCESS => {...}": the JSON after the arrow.
-sed '1s/^[^{]*//' "$work/out.txt" >"$work/out.json"
-/usr/bin/python3 - "$work/out.json" <<'PY'
+# The script may not find the program through PATH: a decoy there must not be run.
+mkdir "$work/decoy"
+printf '#!/bin/sh\necho "{\\"decoy\\": true}"\n' >"$work/decoy/velmora-report"
+chmod +x "$work/decoy/velmora-report"
+export PATH="$work/decoy:$PATH"
+
+# The facts that ansible gathers with the script calling `program`.
+gather() {
+  local program=$1 name=$2
+  mkdir -p "$work/$name/facts.d"
+  sed "s|@VELMORA_REPORT@|$program|" "$template" >"$work/$name/facts.d/velmora.fact"
+  chmod +x "$work/$name/facts.d/velmora.fact"
+  ansible localhost -c local -i localhost, -m setup \
+    -a "fact_path=$work/$name/facts.d filter=ansible_local" >"$work/$name/out.txt"
+  # "localhost | SUCCESS => {...}": the JSON after the arrow.
+  sed '1s/^[^{]*//' "$work/$name/out.txt" >"$work/$name/out.json"
+}
+
+# A program that dies as a crashing one would, and one that ends with an undocumented
+# status after saying why.
+mkdir "$work/programs"
+printf '#!/bin/sh\nkill -SEGV $$\n' >"$work/programs/crashing"
+printf '#!/bin/sh\necho "sin memoria" >&2\nexit 3\n' >"$work/programs/failing"
+chmod +x "$work/programs/crashing" "$work/programs/failing"
+
+gather "$report" working
+gather "$work/missing/velmora-report" missing
+gather "$work/programs/crashing" crashing
+gather "$work/programs/failing" failing
+
+/usr/bin/python3 - "$work" "$report" <<'PY'
 import json, sys
-result = json.load(open(sys.argv[1]))
-facts = result["ansible_facts"]
-velmora = facts["ansible_local"]["velmora"]
+work, report = sys.argv[1], sys.argv[2]
+def facts(name):
+    return json.load(open(f"{work}/{name}/out.json"))["ansible_facts"]["ansible_local"]["velmora"]
+velmora = facts("working")
+assert "decoy" not in velmora, velmora
 assert isinstance(velmora["x86_64_level"], int) and 0 <= velmora["x86_64_level"] <= 4, velmora
 for name in ("windows_64bit", "windows_11_24h2"):
     verdict = velmora["requirements"][name]
     assert isinstance(verdict["met"], bool) and isinstance(verdict["missing"], list), verdict
 print("ansible_local.velmora: x86-64-v%d, windows_11_24h2 %s" % (
     velmora["x86_64_level"], velmora["requirements"]["windows_11_24h2"]))
+expected = {
+    "missing": "velmora-report no está instalado en %s/missing/velmora-report" % work,
+    "crashing": "velmora-report terminó por la señal 11",
+    "failing": "velmora-report terminó con el estado 3: sin memoria",
+}
+for name, error in expected.items():
+    got = facts(name)
+    assert got == {"error": error}, (name, got)
+    print("ansible_local.velmora.error (%s): %s" % (name, got["error"]))
 PY
