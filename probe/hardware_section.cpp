@@ -34,7 +34,7 @@ void AppendBoardLines(TLineSink& report, const TableSource& source) {
   if (reader.HasBoardRecords()) {
     for (const auto& board : reader.BoardRecords()) {
       report.Add(texts::kBoardPrefix + OnOneLine(board->BoardManufacturerText()) +
-               texts::kBoardSeparator + OnOneLine(board->BoardProductText()));
+                 texts::kBoardSeparator + OnOneLine(board->BoardProductText()));
     }
   } else {
     report.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);

@@ -1,6 +1,8 @@
 // The fixed texts of the results report, UTF-8.
 #pragma once
 
+#include <cstddef>
+
 namespace velmora::texts {
 
 inline constexpr const char* kRule =
@@ -36,8 +38,18 @@ inline constexpr const char* kVirtualizationLine = "  Virtualizaci\u00f3n       
 inline constexpr const char* kHypervisorLine = "  Bajo un hipervisor    :  ";
 inline constexpr const char* kYes = "S\u00ed";
 inline constexpr const char* kNo = "No";
-inline constexpr const char* kMissing = "No (falta ";  // the features, ", " between, then ")"
-inline constexpr const char* kNxHint =
-    "  (NX puede estar desactivado en la configuraci\u00f3n del firmware: act\u00edvalo ah\u00ed)";
+inline constexpr const char* kMissingOne = "No (falta ";    // the feature, then ")"
+inline constexpr const char* kMissingMany = "No (faltan ";  // "A, B y C", then ")"
+inline constexpr const char* kAnd = " y ";
+// NX as the firmware setup names it: AMD's NX, Intel's XD ("Execute Disable Bit").
+inline constexpr const char* kNxSetupName = "NX/XD";
+// Under NX/XD missing on a processor with long mode: the firmware setup has it off.
+inline constexpr const char* kNxHint1 =
+    "  NX/XD suele estar desactivado en la configuraci\u00f3n del";
+inline constexpr const char* kNxHint2 =
+    "  firmware (\"Execute Disable Bit\"): act\u00edvalo ah\u00ed.";
+inline constexpr const char* kHiddenByHypervisor = "Oculta por el hipervisor";
+// The report's width in characters: no line of the requirements section is wider.
+inline constexpr std::size_t kReportWidth = 61;
 
 }  // namespace velmora::texts

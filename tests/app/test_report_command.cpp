@@ -155,10 +155,10 @@ TEST(ReportCommand, RequisitosAppendsTheSectionInTheReportsStyle) {
       std::string(61, '-') +
       "\n"
       "  Nivel x86-64          :  x86-64-v1\n"
-      "  Windows 10/11 64 bits :  No (falta NX)\n"
-      "  Windows 11 24H2       :  No (falta NX, POPCNT, SSE4.2)\n"
-      "  (NX puede estar desactivado en la configuraci\xC3\xB3n del firmware: "
-      "act\xC3\xADvalo ah\xC3\xAD)\n"
+      "  Windows 10/11 64 bits :  No (falta NX/XD)\n"
+      "  Windows 11 24H2       :  No (faltan NX/XD, POPCNT y SSE4.2)\n"
+      "  NX/XD suele estar desactivado en la configuraci\xC3\xB3n del\n"
+      "  firmware (\"Execute Disable Bit\"): act\xC3\xADvalo ah\xC3\xAD.\n"
       "  Virtualizaci\xC3\xB3n        :  S\xC3\xAD (VT-x)\n"
       "  Bajo un hipervisor    :  No\n" +
       std::string(61, '-') + "\n";

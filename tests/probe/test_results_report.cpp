@@ -189,6 +189,14 @@ namespace velmora {
 namespace {
 
 // Characters, not bytes: "ó" and "í" are one each.
+std::size_t Columns(const std::string& line) {
+  std::size_t columns = 0;
+  for (const char c : line) {
+    columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }
+  return columns;
+}
+
 std::size_t ColonColumn(const std::string& line) {
   std::size_t column = 0;
   for (const char c : line) {
@@ -202,11 +210,11 @@ std::size_t ColonColumn(const std::string& line) {
   return 0;
 }
 
-TEST(RequirementsSection, SaysEachVerdictAlignedWithTheResults) {
+TEST(RequirementsSection, SaysEachVerdictAlignedWithinTheReportsWidth) {
   struct Case {
     const char* name;
     TReadiness readiness;
-    Lines values;  // what follows the colons
+    Lines lines;  // between the heading's rule and the closing rule
   };
   TReadiness modern;
   modern.longMode = true;
@@ -217,28 +225,51 @@ TEST(RequirementsSection, SaysEachVerdictAlignedWithTheResults) {
   TReadiness old;
   old.windows64Bit = {false, {"LM", "NX", "CMPXCHG16B", "LAHF/SAHF"}};
   old.windows11_24H2 = {false, {"LM", "NX", "CMPXCHG16B", "LAHF/SAHF", "POPCNT", "SSE4.2"}};
+  TReadiness noNx = modern;  // NX/XD switched off in the firmware, in a virtual machine
+  noNx.windows64Bit = {false, {"NX"}};
+  noNx.windows11_24H2 = {false, {"NX", "SSE4.2"}};
+  noNx.amdv = false;
+  const std::string yes = "S\xC3\xAD";
   const Case cases[] = {
-      {"Modern", modern, {"x86-64-v3", "S\xC3\xAD", "S\xC3\xAD", "S\xC3\xAD (AMD-V)", "S\xC3\xAD"}},
-      // Without long mode a missing NX is no firmware setting: no hint.
+      {"Modern",
+       modern,
+       {"  Nivel x86-64          :  x86-64-v3", "  Windows 10/11 64 bits :  " + yes,
+        "  Windows 11 24H2       :  " + yes,
+        "  Virtualizaci\xC3\xB3n        :  " + yes + " (AMD-V)",
+        "  Bajo un hipervisor    :  " + yes}},
+      // Without long mode a missing NX is no firmware setting: no hint. The list goes on
+      // under its first line.
       {"NoLongMode",
        old,
-       {"ninguno (sin modo de 64 bits)", "No (falta LM, NX, CMPXCHG16B, LAHF/SAHF)",
-        "No (falta LM, NX, CMPXCHG16B, LAHF/SAHF, POPCNT, SSE4.2)", "No", "No"}},
+       {"  Nivel x86-64          :  ninguno (sin modo de 64 bits)",
+        "  Windows 10/11 64 bits :  No (faltan LM, NX/XD, CMPXCHG16B",
+        "                           y LAHF/SAHF)",
+        "  Windows 11 24H2       :  No (faltan LM, NX/XD, CMPXCHG16B,",
+        "                           LAHF/SAHF, POPCNT y SSE4.2)",
+        "  Virtualizaci\xC3\xB3n        :  No", "  Bajo un hipervisor    :  No"}},
+      // One feature missing; a hypervisor that shows no VT-x or AMD-V hides it.
+      {"NxOffInAVirtualMachine",
+       noNx,
+       {"  Nivel x86-64          :  x86-64-v3", "  Windows 10/11 64 bits :  No (falta NX/XD)",
+        "  Windows 11 24H2       :  No (faltan NX/XD y SSE4.2)",
+        "  NX/XD suele estar desactivado en la configuraci\xC3\xB3n del",
+        "  firmware (\"Execute Disable Bit\"): act\xC3\xADvalo ah\xC3\xAD.",
+        "  Virtualizaci\xC3\xB3n        :  Oculta por el hipervisor",
+        "  Bajo un hipervisor    :  " + yes}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TStringListSink memo;
     AppendRequirementLines(memo, c.readiness);
-    const Lines& lines = memo.Lines();
-    ASSERT_EQ(lines.size(), 4 + c.values.size());
-    EXPECT_EQ(lines[0], "");
-    EXPECT_EQ(lines[1], "  Requisitos");
-    EXPECT_EQ(lines[2], kRule);
-    EXPECT_EQ(lines.back(), kRule);
-    for (std::size_t i = 0; i < c.values.size(); ++i) {
-      const std::string& line = lines[3 + i];
-      EXPECT_EQ(ColonColumn(line), 25u) << line;
-      EXPECT_EQ(line.substr(line.find(':') + 3), c.values[i]);
+    Lines expected = {"", "  Requisitos", kRule};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    expected.push_back(kRule);
+    EXPECT_EQ(memo.Lines(), expected);
+    for (const std::string& line : memo.Lines()) {
+      EXPECT_LE(Columns(line), 61u) << line;
+      if (line.find(" :  ") != std::string::npos) {
+        EXPECT_EQ(ColonColumn(line), 25u) << line;
+      }
     }
   }
 }
