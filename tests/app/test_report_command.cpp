@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "app/report/report_command.h"
 #include "probe/report_texts.h"
+#include "support/fake_processor.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
 
@@ -204,6 +206,30 @@ TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
   const nlohmann::json none = nlohmann::json::parse(RunCommand({"--json"}).out);
   EXPECT_EQ(none["source"], "none");
   EXPECT_EQ(none["processors"], nlohmann::json::array());
+}
+
+// The JSON's hardware virtualization is VT-x or AMD-V: an AMD processor with AMD-V
+// (the Ryzen 7 2700X's registers, InstLatx64) has it, the same without SVM has not.
+TEST(ReportCommand, JsonHardwareVirtualizationIsAmdVToo) {
+  const std::map<std::uint32_t, TCpuidLeaf> ryzen = {
+      {0x0, {0x0000000D, 0x68747541, 0x444D4163, 0x69746E65}},
+      {0x1, {0x00800F82, 0x00100800, 0x7ED8320B, 0x178BFBFF}},
+      {0x7, {0x00000000, 0x209C01A9, 0x00000000, 0x00000000}},
+      {0x80000000, {0x8000001F, 0x68747541, 0x444D4163, 0x69746E65}},
+      {0x80000001, {0x00800F82, 0x20000000, 0x35C233FF, 0x2FD3FBFF}}};
+  std::map<std::uint32_t, TCpuidLeaf> withoutSvm = ryzen;
+  withoutSvm.at(0x80000001).ecx &= ~(1u << 2);
+  for (const auto& [leaves, hardware] : {std::pair{ryzen, true}, std::pair{withoutSvm, false}}) {
+    const test::TFakeProcessor cpu(leaves, 0x7);
+    TReportProbes probes{test::NoTable(), [] { return true; }, [] { return true; },
+                         [&] { return AssessProcessor(cpu); }};
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunReportCommand({"--json"}, probes, out, err), 0);
+    std::fclose(err);
+    const nlohmann::json json = nlohmann::json::parse(Contents(out));
+    EXPECT_EQ(json["virtualization"]["hardware"], hardware);
+  }
 }
 
 TEST(ReportCommand, JsonOfAnUnreadableTableCarriesTheErrorAndFails) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -47,6 +48,22 @@ TEST(EmulatedProcessors, LevelAgreesWithLdSoAndVerdictsWithTheModel) {
       {"SandyBridge", {}, {}},
       {"Haswell", {}, {}},
       {"EPYC", {}, {}},
+      // One feature removed from a model that has its level's whole list: the level
+      // falls to the one below, as ld.so says under the same model.
+      {"Broadwell,-movbe", {}, {}},
+      {"Haswell,-abm", {}, {}},  // LZCNT
+      {"Haswell,-f16c", {}, {}},
+      {"Haswell,-fma", {}, {}},
+      {"Haswell,-avx2", {}, {}},
+      {"Haswell,-bmi2", {}, {}},
+      {"Haswell,-xsave", {}, {}},  // no OSXSAVE: AVX cannot be used
+      {"Nehalem,-lahf-lm", {"LAHF/SAHF"}, {"LAHF/SAHF"}},
+      {"Nehalem,-popcnt", {}, {"POPCNT"}},
+      {"Nehalem,-sse4.2", {}, {"SSE4.2"}},
+      {"Nehalem,-cx16", {"CMPXCHG16B"}, {"CMPXCHG16B"}},
+      {"Nehalem,-ssse3", {}, {}},
+      {"Nehalem,-sse4.1", {}, {}},
+      {"Nehalem,-pni", {}, {}},  // SSE3
   };
   int levelsSeen[5] = {};
   for (const ModelCase& m : models) {
@@ -68,6 +85,34 @@ TEST(EmulatedProcessors, LevelAgreesWithLdSoAndVerdictsWithTheModel) {
   EXPECT_GT(levelsSeen[1], 0);
   EXPECT_GT(levelsSeen[2], 0);
   EXPECT_GT(levelsSeen[3], 0);
+}
+
+// Three Windows features missing at once: the section says so in Spanish, each line
+// within the report's 61 columns.
+TEST(EmulatedProcessors, RequisitosForThreeMissingFeaturesStaysWithinTheReport) {
+  if (Output("command -v qemu-x86_64").empty()) {
+    GTEST_SKIP() << "qemu-x86_64 (qemu-user) is not installed";
+  }
+  const std::string out = Output(std::string("qemu-x86_64 -cpu Nehalem,-lahf-lm,-popcnt,-cx16 ") +
+                                 VELMORA_REPORT + " --requisitos 2>/dev/null");
+  const std::string section = out.substr(out.find("  Requisitos\n"));
+  EXPECT_NE(section.find("  Windows 10/11 64 bits :  No (faltan CMPXCHG16B y LAHF/SAHF)\n"
+                         "  Windows 11 24H2       :  No (faltan CMPXCHG16B, LAHF/SAHF\n"
+                         "                           y POPCNT)\n"),
+            std::string::npos)
+      << section;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    const std::string line = out.substr(start, end - start);
+    std::size_t columns = 0;
+    for (const char c : line) {
+      columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    EXPECT_LE(columns, 61u) << line;
+    start = end == std::string::npos ? out.size() : end + 1;
+  }
+  std::cout << section;
 }
 
 }  // namespace

@@ -219,6 +219,82 @@ TEST_P(RealProcessors, LevelVerdictsAndVirtualization) {
 INSTANTIATE_TEST_SUITE_P(Cases, RealProcessors, ::testing::ValuesIn(kProcessors),
                          [](const auto& info) { return info.param.name; });
 
+// One feature cleared at a time from a processor that has them all (the build
+// machine's, level 4, every Windows feature): the level falls below the list that the
+// feature belongs to, and each Windows verdict names exactly that feature when it needs
+// it. A wrong bit, a feature left out of a list or put into the wrong one fails here.
+TEST(OneFeatureMissing, FallsToTheLevelBelowItsListAndNamesItForWindows) {
+  enum TRegister { kEax, kEbx, kEcx, kEdx };
+  const struct {
+    const char* feature;
+    std::uint32_t leaf;
+    TRegister reg;
+    int bit;
+    int level;
+    Names windows;  // the 24H2 list misses the same, and POPCNT or SSE4.2 when named
+  } cases[] = {
+      {"FPU", 1, kEdx, 0, 0, {}},
+      {"CX8", 1, kEdx, 8, 0, {}},
+      {"CMOV", 1, kEdx, 15, 0, {}},
+      {"MMX", 1, kEdx, 23, 0, {}},
+      {"FXSR", 1, kEdx, 24, 0, {}},
+      {"SSE", 1, kEdx, 25, 0, {}},
+      {"SSE2", 1, kEdx, 26, 0, {"SSE2"}},
+      {"LM", 0x80000001, kEdx, 29, 0, {"LM"}},
+      {"NX", 0x80000001, kEdx, 20, 4, {"NX"}},
+      {"PAE", 1, kEdx, 6, 4, {"PAE"}},
+      {"CMPXCHG16B", 1, kEcx, 13, 1, {"CMPXCHG16B"}},
+      {"LAHF/SAHF", 0x80000001, kEcx, 0, 1, {"LAHF/SAHF"}},
+      {"POPCNT", 1, kEcx, 23, 1, {}},
+      {"SSE3", 1, kEcx, 0, 1, {}},
+      {"SSSE3", 1, kEcx, 9, 1, {}},
+      {"SSE4.1", 1, kEcx, 19, 1, {}},
+      {"SSE4.2", 1, kEcx, 20, 1, {}},
+      {"AVX", 1, kEcx, 28, 2, {}},
+      {"OSXSAVE", 1, kEcx, 27, 2, {}},
+      {"AVX2", 7, kEbx, 5, 2, {}},
+      {"BMI1", 7, kEbx, 3, 2, {}},
+      {"BMI2", 7, kEbx, 8, 2, {}},
+      {"F16C", 1, kEcx, 29, 2, {}},
+      {"FMA", 1, kEcx, 12, 2, {}},
+      {"LZCNT", 0x80000001, kEcx, 5, 2, {}},
+      {"MOVBE", 1, kEcx, 22, 2, {}},
+      {"AVX512F", 7, kEbx, 16, 3, {}},
+      {"AVX512DQ", 7, kEbx, 17, 3, {}},
+      {"AVX512CD", 7, kEbx, 28, 3, {}},
+      {"AVX512BW", 7, kEbx, 30, 3, {}},
+      {"AVX512VL", 7, kEbx, 31, 3, {}},
+  };
+  const ProcessorCase& full = Recorded("EPYC_VirtualMachine");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.feature);
+    std::map<std::uint32_t, TCpuidLeaf> leaves = full.leaves;
+    TCpuidLeaf& leaf = leaves.at(c.leaf);
+    std::uint32_t* word[] = {&leaf.eax, &leaf.ebx, &leaf.ecx, &leaf.edx};
+    ASSERT_TRUE((*word[c.reg] >> c.bit) & 1) << "the full processor lacks it already";
+    *word[c.reg] &= ~(1u << c.bit);
+    const TReadiness r = AssessProcessor(TFakeProcessor(leaves, full.xcr0));
+    EXPECT_EQ(r.x86_64Level, c.level);
+    EXPECT_EQ(r.windows64Bit.missing, c.windows);
+    Names windows24H2 = c.windows;
+    if (std::string(c.feature) == "POPCNT" || std::string(c.feature) == "SSE4.2") {
+      windows24H2.push_back(c.feature);
+    }
+    EXPECT_EQ(r.windows11_24H2.missing, windows24H2);
+    EXPECT_EQ(r.windows64Bit.met, c.windows.empty());
+  }
+}
+
+// Leaf 7 exists when the highest basic leaf is 7 or more: exactly 7 keeps level 4.
+TEST(OneFeatureMissing, HighestBasicLeafOfExactlySevenStillReadsLeafSeven) {
+  const ProcessorCase& full = Recorded("EPYC_VirtualMachine");
+  std::map<std::uint32_t, TCpuidLeaf> leaves = full.leaves;
+  leaves.at(0).eax = 7;
+  EXPECT_EQ(AssessProcessor(TFakeProcessor(leaves, full.xcr0)).x86_64Level, 4);
+  leaves.at(0).eax = 6;  // and below 7 it is not read: no AVX2, level 2
+  EXPECT_EQ(AssessProcessor(TFakeProcessor(leaves, full.xcr0)).x86_64Level, 2);
+}
+
 TEST(ThisProcessor, LevelAgreesWithGlibcsLoader) {
 #if !defined(__x86_64__)
   GTEST_SKIP() << "not an x86-64 build";
