@@ -1,4 +1,6 @@
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "probe/report_texts.h"
 #include "probe/results_report.h"
@@ -18,13 +20,29 @@ std::string OnOneLine(std::string text) {
 
 namespace {
 
-void AppendProcessorLines(TLineSink& report, const TableSource& source) {
-  const TSMBios reader(source);  // destroyed on leaving the block, on every path
+// The system's names for its processors as report lines; false when it has none.
+bool AppendSystemProcessors(TLineSink& report, const TSystemProcessors& system) {
+  const std::vector<std::string> names = system.names ? system.names() : std::vector<std::string>{};
+  for (const std::string& name : names) {
+    report.Add(texts::kProcessorPrefix + OnOneLine(name));
+  }
+  return !names.empty();
+}
+
+void AppendProcessorLines(TLineSink& report, const TableSource& source,
+                          const TSystemProcessors& system) {
+  bool tableGiven = false;
+  const TableSource noting = [&] {
+    std::optional<TRawSMBiosTable> table = source ? source() : std::nullopt;
+    tableGiven = table.has_value();
+    return table;
+  };
+  const TSMBios reader(noting);  // destroyed on leaving the block, on every path
   if (reader.HasProcessorRecords()) {
     for (const auto& processor : reader.ProcessorRecords()) {
       report.Add(texts::kProcessorPrefix + OnOneLine(processor->ProcessorVersionText()));
     }
-  } else {
+  } else if (tableGiven || !AppendSystemProcessors(report, system)) {
     report.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
   }
 }
@@ -43,16 +61,19 @@ void AppendBoardLines(TLineSink& report, const TableSource& source) {
 
 }  // namespace
 
-void AppendHardwareLines(TLineSink& report, const TableSource& source) {
+void AppendHardwareLines(TLineSink& report, const TableSource& source,
+                         const TSystemProcessors& system) {
   report.Add(texts::kHardwareHeading);
   report.Add(texts::kRule);
   // A reader's lines are written only once it holds its table, so a failing source
   // leaves no line of its block: the block then says "Desconocido", as for a machine
   // without a table. A failing first source is not asked again.
   try {
-    AppendProcessorLines(report, source);
+    AppendProcessorLines(report, source, system);
   } catch (...) {
-    report.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
+    if (!AppendSystemProcessors(report, system)) {
+      report.Add(std::string(texts::kProcessorPrefix) + texts::kUnknown);
+    }
     report.Add(std::string(texts::kBoardPrefix) + texts::kUnknown);
     throw;
   }

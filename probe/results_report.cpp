@@ -13,7 +13,7 @@ void CollectData(TLineSink& report, const TReportProbes& probes) {
   // still gets the whole report, and its error is passed on after the footer.
   std::exception_ptr tableError;
   try {
-    AppendHardwareLines(report, probes.tableSource);
+    AppendHardwareLines(report, probes.tableSource, probes.systemProcessors);
   } catch (...) {
     tableError = std::current_exception();
   }

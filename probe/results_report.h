@@ -4,12 +4,20 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "probe/line_sink.h"
 #include "probe/readiness.h"
 #include "smbios/table_source.h"
 
 namespace velmora {
+
+// The processors as the running system names them without a firmware table (one name
+// per physical package), and where the names come from ("cpuinfo", "cpuid").
+struct TSystemProcessors {
+  std::string origin;
+  std::function<std::vector<std::string>()> names;
+};
 
 // What the report asks of the machine. Tests replace any of them.
 struct TReportProbes {
@@ -18,6 +26,9 @@ struct TReportProbes {
   std::function<bool()> operatingSystemIs64Bit;
   // Only for the requirements section and the JSON report.
   std::function<TReadiness()> assessProcessor = [] { return AssessProcessor(); };
+  // Names the processors where this machine has no table, or its table could not be
+  // read; none (no `names`) for a table from a file, which describes another machine.
+  TSystemProcessors systemProcessors = {};
 };
 
 // Empties `report` and writes the whole report into it, line by line. An error of the
@@ -28,8 +39,11 @@ void CollectData(TLineSink& report, const TReportProbes& probes);
 // The hardware section: heading, rule, one line per processor structure and one per
 // baseboard structure (or the "Desconocido" lines), each from its own reader. A source
 // that fails gets the "Desconocido" lines of what it could not give, then its error
-// is passed on.
-void AppendHardwareLines(TLineSink& report, const TableSource& source);
+// is passed on. Where the source has no table at all, or fails, the processors are
+// the ones `system` names (when it names any): a processor the system knows is never
+// "Desconocido". A table without processor structures keeps its word.
+void AppendHardwareLines(TLineSink& report, const TableSource& source,
+                         const TSystemProcessors& system = {});
 
 // The requirements section, after the report: heading, rule, the x86-64 level, the
 // Windows verdicts with what is missing, virtualization, rule.

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "smbios/table_source.h"
 
@@ -31,5 +32,11 @@ TableSource SysfsTableSource(TKernelPaths paths = {});
 // CpuInfo, and the end-of-table structure. Versions 0. Nothing when DmiIdDir does not
 // exist.
 std::optional<TRawSMBiosTable> TableFromDmiAttributes(const TKernelPaths& paths);
+
+// The "model name" of each physical processor package in `cpuInfo` (/proc/cpuinfo), in
+// order of first appearance: the names the system knows without a table. Processors
+// without a "physical id" (some virtual machines, other architectures) count as one
+// package. Empty when the file is missing or unreadable.
+std::vector<std::string> PackageModelNames(const std::string& cpuInfo);
 
 }  // namespace velmora::tables

@@ -49,6 +49,16 @@ TJsonReport MakeJsonReport(const TReportProbes& probes) {
     document["error"] = error.what();
     report.tableRead = false;
   }
+  if (!seen && probes.systemProcessors.names) {
+    // No table from this machine: the processors as its system names them.
+    const std::vector<std::string> names = probes.systemProcessors.names();
+    for (const std::string& name : names) {
+      document["processors"].push_back(OnOneLine(name));
+    }
+    if (!names.empty()) {
+      document["source"] = probes.systemProcessors.origin;
+    }
+  }
   if (seen) {
     document["source"] = seen->Origin.empty() ? "unknown" : seen->Origin;
     if (seen->MajorVersion != 0) {

@@ -138,6 +138,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   }
   if (options.dumpFile) {
     probes.tableSource = DumpFileSource(*options.dumpFile);
+    probes.systemProcessors = {};  // the file describes another machine
   }
 
   if (options.json) {

@@ -43,9 +43,38 @@ std::string Attribute(const std::string& dir, const char* name) {
   }
 }
 
-// The "model name" of each physical package, in order of first appearance. Processors
-// without a "physical id" (some virtual machines, other architectures) count as one
-// package.
+// Appends a structure: its formatted area and its strings (empty ones get number 0 and
+// are not stored; the caller put the numbers into the area).
+void AddStructure(std::vector<std::uint8_t>& table, std::vector<std::uint8_t> area,
+                  const std::vector<std::string>& strings) {
+  area[1] = static_cast<std::uint8_t>(area.size());
+  table.insert(table.end(), area.begin(), area.end());
+  bool any = false;
+  for (const std::string& s : strings) {
+    if (!s.empty()) {
+      table.insert(table.end(), s.begin(), s.end());
+      table.push_back(0);
+      any = true;
+    }
+  }
+  if (!any) {
+    table.push_back(0);
+  }
+  table.push_back(0);
+}
+
+// String numbers for `strings`, skipping the empty ones.
+std::vector<std::uint8_t> StringNumbers(const std::vector<std::string>& strings) {
+  std::vector<std::uint8_t> numbers;
+  std::uint8_t next = 1;
+  for (const std::string& s : strings) {
+    numbers.push_back(s.empty() ? 0 : next++);
+  }
+  return numbers;
+}
+
+}  // namespace
+
 std::vector<std::string> PackageModelNames(const std::string& cpuInfo) {
   std::string text;
   try {
@@ -98,38 +127,6 @@ std::vector<std::string> PackageModelNames(const std::string& cpuInfo) {
   endProcessor();
   return names;
 }
-
-// Appends a structure: its formatted area and its strings (empty ones get number 0 and
-// are not stored; the caller put the numbers into the area).
-void AddStructure(std::vector<std::uint8_t>& table, std::vector<std::uint8_t> area,
-                  const std::vector<std::string>& strings) {
-  area[1] = static_cast<std::uint8_t>(area.size());
-  table.insert(table.end(), area.begin(), area.end());
-  bool any = false;
-  for (const std::string& s : strings) {
-    if (!s.empty()) {
-      table.insert(table.end(), s.begin(), s.end());
-      table.push_back(0);
-      any = true;
-    }
-  }
-  if (!any) {
-    table.push_back(0);
-  }
-  table.push_back(0);
-}
-
-// String numbers for `strings`, skipping the empty ones.
-std::vector<std::uint8_t> StringNumbers(const std::vector<std::string>& strings) {
-  std::vector<std::uint8_t> numbers;
-  std::uint8_t next = 1;
-  for (const std::string& s : strings) {
-    numbers.push_back(s.empty() ? 0 : next++);
-  }
-  return numbers;
-}
-
-}  // namespace
 
 std::optional<TRawSMBiosTable> TableFromDmiAttributes(const TKernelPaths& paths) {
   if (!IsDirectory(paths.DmiIdDir)) {

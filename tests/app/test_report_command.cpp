@@ -242,6 +242,34 @@ TEST(ReportCommand, JsonOfAnUnreadableTableCarriesTheErrorAndFails) {
   EXPECT_EQ(json["x86_64_level"], 1);  // what the processor says is there all the same
 }
 
+// Without a table of this machine's, the processors are the ones the system names, in
+// the report and the JSON (whose source says so); never for a dump file, which
+// describes another machine.
+TEST(ReportCommand, TheSystemNamesThisMachinesProcessorsButNeverADumps) {
+  TReportProbes probes{test::NoTable(), [] { return true; }, [] { return false; }, FixedReadiness};
+  probes.systemProcessors = {"cpuinfo", [] { return std::vector<std::string>{"AMD EPYC"}; }};
+  const auto run = [&](const std::vector<std::string>& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunReportCommand(args, probes, out, err);
+    std::fclose(err);
+    return std::pair{status, Contents(out)};
+  };
+  EXPECT_NE(run({}).second.find("  Procesador  \xC2\xBB AMD EPYC\n"), std::string::npos);
+  const nlohmann::json json = nlohmann::json::parse(run({"--json"}).second);
+  EXPECT_EQ(json["processors"], nlohmann::json::array({"AMD EPYC"}));
+  EXPECT_EQ(json["source"], "cpuinfo");
+
+  test::TTempDir dir;
+  const auto [status, report] = run({"--from-dump", dir / "nada.bin"});
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(report.find("  Procesador  \xC2\xBB Desconocido\n"), std::string::npos) << report;
+  const nlohmann::json dump =
+      nlohmann::json::parse(run({"--from-dump", dir / "nada.bin", "--json"}).second);
+  EXPECT_EQ(dump["processors"], nlohmann::json::array());
+  EXPECT_EQ(dump["source"], "none");
+}
+
 TEST(ReportCommand, AFileThatIsNoTableFailsLoudly) {
   test::TTempDir dir;
   const std::string text = "root:x:0:0:root:/root:/bin/bash\n";

@@ -7,11 +7,11 @@
 //                            faster (bytes_per_second stays flat)
 #include <benchmark/benchmark.h>
 
-#include "tables/dump_file_source.h"
 #include "probe/results_report.h"
 #include "smbios/table_limits.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
+#include "tables/dump_file_source.h"
 
 namespace velmora {
 namespace {
@@ -53,7 +53,8 @@ void BM_ReaderOnPackedTable(benchmark::State& state) {
 }
 // Type 4 (every structure becomes an object and is linked), type 200 (indexed only).
 BENCHMARK(BM_ReaderOnPackedTable)
-    ->ArgsProduct({{4, 200}, {64 * 1024, 256 * 1024, static_cast<std::int64_t>(kMaxTableFileBytes)}})
+    ->ArgsProduct({{4, 200},
+                   {64 * 1024, 256 * 1024, static_cast<std::int64_t>(kMaxTableFileBytes)}})
     ->ArgNames({"type", "bytes"})
     ->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "tables/raw_smbios_data.h"
 #include "smbios/dump_file.h"
 #include "smbios/uSMBIOS.h"
+#include "tables/raw_smbios_data.h"
 
 namespace {
 

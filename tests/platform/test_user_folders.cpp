@@ -2,9 +2,9 @@
 // else from the user database, and the desktop inside that same home.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include <cstdlib>
 #include <optional>

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "probe/brand_string.h"
 #include "probe/long_mode.h"
 #include "support/fake_processor.h"
 
@@ -81,6 +82,27 @@ TEST(LongMode, ThisProcessorRunsUs64BitSoItHasLongMode) {
   EXPECT_TRUE(HasLongMode());
 }
 #endif
+
+// The brand string from leaves 80000002h to 80000004h, four bytes a register, without
+// the blanks around it; none where the extended leaves stop short of them.
+TEST(BrandString, ReadsTheThreeLeavesAndTrimsTheBlanks) {
+  const std::string text = "       Intel(R) Core(TM)2 CPU T5600 @ 1.83GHz";  // 45 characters
+  std::uint32_t words[12] = {};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    words[i / 4] |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]))
+                    << (8 * (i % 4));
+  }
+  std::map<std::uint32_t, TCpuidLeaf> leaves = {{0x0, {0xA, 0, 0, 0}},
+                                                {0x80000000, {0x80000008, 0, 0, 0}}};
+  for (std::uint32_t leaf = 0; leaf < 3; ++leaf) {
+    leaves[0x80000002 + leaf] = {words[4 * leaf], words[4 * leaf + 1], words[4 * leaf + 2],
+                                 words[4 * leaf + 3]};
+  }
+  EXPECT_EQ(ProcessorBrandString(TFakeProcessor(leaves)), "Intel(R) Core(TM)2 CPU T5600 @ 1.83GHz");
+  leaves[0x80000000].eax = 0x80000003;
+  EXPECT_EQ(ProcessorBrandString(TFakeProcessor(leaves)), "");
+  EXPECT_EQ(ProcessorBrandString(TFakeProcessor(leaves, 0, false)), "");  // no CPUID
+}
 
 }  // namespace
 }  // namespace velmora

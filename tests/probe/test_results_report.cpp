@@ -170,6 +170,47 @@ TEST(ResultsReport, FailingSourceGivesTheWholeReportThenItsError) {
   }
 }
 
+// A processor the system knows is never "Desconocido": with no table at all, or one
+// that cannot be read, the system's names stand in; a table without processor
+// structures keeps its word, and so does a system that names none.
+TEST(ResultsReport, TheSystemNamesTheProcessorsWhereNoTableDoes) {
+  const TSystemProcessors twoPackages{"cpuinfo", [] {
+                                        return Lines{"Intel(R) Xeon(R) Gold 6338", "AMD\r\nEPYC"};
+                                      }};
+  const TSystemProcessors none{"cpuinfo", [] { return Lines{}; }};
+  const auto boardOnly = TTableBuilder().Board(2, 1, 2, {"Acme", "X1"}).End().bytes();
+  const std::string noCpu = kCpu + "Desconocido";
+  const std::string noBoard = kBoard + "Desconocido";
+  const std::string xeon = kCpu + "Intel(R) Xeon(R) Gold 6338";
+  const std::string epyc = kCpu + "AMD..EPYC";
+  int asked = 0;
+  const struct {
+    const char* name;
+    TableSource source;
+    TSystemProcessors system;
+    Lines section;
+  } cases[] = {
+      {"NoTable", test::NoTable(), twoPackages, {xeon, epyc, noBoard}},
+      {"TableFails", FailingAfter(0, &asked), twoPackages, {xeon, epyc, noBoard}},
+      {"TableWithoutProcessors", SourceOf(boardOnly), twoPackages, {noCpu, kBoard + "Acme X1"}},
+      {"SystemNamesNone", test::NoTable(), none, {noCpu, noBoard}},
+      {"NoSystemNames", test::NoTable(), {}, {noCpu, noBoard}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TReportProbes probes = Probes(c.source);
+    probes.systemProcessors = c.system;
+    TStringListSink memo;
+    try {
+      CollectData(memo, probes);
+    } catch (const ETableSourceError&) {
+    }
+    Lines expected = {"  Informaci\xC3\xB3n", kRule};
+    expected.insert(expected.end(), c.section.begin(), c.section.end());
+    EXPECT_EQ(Section(memo.Lines()), expected);
+  }
+}
+
 TEST(ResultsReport, EachReportReadsTheTableTwiceAndAsksEachProbeOnce) {
   int asked = 0;
   int longMode = 0;

@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report/json_report.h"
-#include "tables/dump_file_source.h"
 #include "probe/results_report.h"
 #include "smbios/uSMBIOS.h"
+#include "tables/dump_file_source.h"
 
 namespace velmora {
 namespace {

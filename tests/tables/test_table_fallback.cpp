@@ -2,9 +2,9 @@
 // standing in for another: portable code, run on Linux and under Wine alike.
 #include <gtest/gtest.h>
 
+#include "support/table_builder.h"
 #include "tables/fallback_table_source.h"
 #include "tables/raw_smbios_data.h"
-#include "support/table_builder.h"
 
 namespace velmora {
 namespace {

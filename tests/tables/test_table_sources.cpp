@@ -315,6 +315,20 @@ void WriteAttributes(const TTempDir& dir) {
   dir.Write("dmi-id/board_name", {'0', 'C', '2', 'X', 'K', 'D', 0xC3, 0xB1, '\n'});
 }
 
+// With no firmware table at all, the processors are named from /proc/cpuinfo: one name
+// per physical package, in order, hyper-threads and cores not repeated.
+TEST(SysfsTableSource, NoTableButTheSystemNamesEachPackage) {
+  TTempDir dir;
+  const std::string text =
+      "processor\t: 0\nmodel name\t: Xeon A\nphysical id\t: 0\n\n"
+      "processor\t: 1\nmodel name\t: Xeon A\nphysical id\t: 0\n\n"
+      "processor\t: 2\nmodel name\t: Xeon B\nphysical id\t: 1\n\n";
+  const std::string cpuInfo = dir.Write("cpuinfo", Bytes(text.begin(), text.end()));
+  EXPECT_FALSE(tables::SysfsTableSource({dir / "tables", dir / "id", cpuInfo})());
+  EXPECT_EQ(tables::PackageModelNames(cpuInfo), (std::vector<std::string>{"Xeon A", "Xeon B"}));
+  EXPECT_EQ(tables::PackageModelNames(dir / "nada"), std::vector<std::string>{});
+}
+
 TEST(SysfsTableSource, NothingAtAllYieldsNothing) {
   TTempDir dir;
   EXPECT_FALSE(tables::SysfsTableSource(Kernel(dir))().has_value());

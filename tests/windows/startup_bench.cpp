@@ -69,9 +69,10 @@ int main() {
   }
   const double v = Median(velmora);
   const double b = Median(bare);
-  std::printf("start to window shown under Wine (median of %d): velmora.exe %.0f ms (%.0f ms of "
-              "them until the exception box: Wine's WMI), bare Win32 window %.0f ms, ratio "
-              "%.2f\n",
-              runs, v, Median(boxes), b, b > 0 ? v / b : 0.0);
+  std::printf(
+      "start to window shown under Wine (median of %d): velmora.exe %.0f ms (%.0f ms of "
+      "them until the exception box: Wine's WMI), bare Win32 window %.0f ms, ratio "
+      "%.2f\n",
+      runs, v, Median(boxes), b, b > 0 ? v / b : 0.0);
   return v > 0 && b > 0 ? 0 : 1;
 }

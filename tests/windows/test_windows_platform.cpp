@@ -14,18 +14,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report/json_report.h"
-#include "tables/fallback_table_source.h"
 #include "platform/file_reader.h"
 #include "platform/file_stream.h"
-#include "tables/machine_table_source.h"
 #include "platform/os_bitness.h"
 #include "platform/shell_open.h"
 #include "platform/user_folders.h"
-#include "tables/windows/firmware_table_source.h"
 #include "platform/windows/text_encoding.h"
-#include "tables/windows/wmi_table_source.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
+#include "tables/fallback_table_source.h"
+#include "tables/machine_table_source.h"
+#include "tables/windows/firmware_table_source.h"
+#include "tables/windows/wmi_table_source.h"
 
 namespace velmora {
 namespace {
@@ -470,8 +470,8 @@ TEST(FirmwareTableSource, TakesOverWhenWmiFailsAndTheJsonSaysSo) {
   if (RunningUnderWine()) {
     // The machine's own source: Wine's WMI fails, its firmware table answers.
     const nlohmann::json machine = nlohmann::json::parse(
-        MakeJsonReport(TReportProbes{tables::MachineTableSource(), [] { return true; },
-                                     [] { return false; }})
+        MakeJsonReport(
+            TReportProbes{tables::MachineTableSource(), [] { return true; }, [] { return false; }})
             .text);
     EXPECT_EQ(machine["source"], "firmware-table");
     std::cout << "Wine's firmware table: " << machine.dump() << "\n";
