@@ -72,6 +72,7 @@ bool TForm::Visible() const {
 
 int TForm::ShowModalNative() {
   auto* widget = static_cast<TFormWidget*>(WidgetOf(this));
+  const TFocusKeeper focus;  // the control that had the focus gets it back
   widget->setWindowModality(Qt::ApplicationModal);
   Show();
   QEventLoop loop;

@@ -2,6 +2,7 @@
 // the panel.
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "forms/forms.h"
 #include "forms/qt/helpers.h"
@@ -138,6 +139,7 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
   button->setFocusPolicy(Qt::StrongFocus);
   button->setAutoDefault(false);
   button->setIconSize(QSize(32, 32));
+  QObject::connect(button, &QPushButton::pressed, [] { QToolTip::hideText(); });  // the hint goes
   QObject::connect(button, &QPushButton::clicked, [this] { RaiseEvent(OnClick, this); });
 }
 void TBitBtn::SetGlyph(const std::string& pictureName) {

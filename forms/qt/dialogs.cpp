@@ -30,6 +30,7 @@ void TPopupMenu::PopUpNative(int x, int y) {
 }
 
 bool TSaveDialog::ExecuteNative() {
+  const TFocusKeeper focus;
   QFileDialog dialog(QApplication::activeWindow(), ToQString(Title), ToQString(InitialDir));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -47,10 +48,12 @@ bool TSaveDialog::ExecuteNative() {
 }
 
 void toolkit::InformationBox(const std::string& text) {
+  const TFocusKeeper focus;
   QMessageBox::information(QApplication::activeWindow(), "Information", ToQString(text));
 }
 
 bool toolkit::ExceptionBox(const std::string& title, const std::string& text) {
+  const TFocusKeeper focus;
   return QMessageBox::critical(QApplication::activeWindow(), ToQString(title), ToQString(text),
                                QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Ok) == QMessageBox::Ok;

@@ -3,12 +3,15 @@
 // the shared painter, the memo and the edit box.
 #pragma once
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +41,44 @@ class TFormWidget final : public QWidget {
       modalLoop->quit();
     }
   }
+  // The focus mark shows from the start, not only once a key has moved the focus (Qt
+  // draws it only then, and forgets it when the window is activated).
+  bool event(QEvent* event) override {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+      setAttribute(Qt::WA_KeyboardFocusChange);
+      if (QWidget* focused = focusWidget()) {
+        focused->update();
+      }
+    }
+    return handled;
+  }
+  // Escape closes a form shown modally, as it does a dialog.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && modalLoop) {
+      close();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+};
+
+// Keeps the widget that has the keyboard focus while a modal window, box or dialog is
+// shown, and gives it the focus back when that closes.
+class TFocusKeeper {
+ public:
+  TFocusKeeper() : focused_(QApplication::focusWidget()) {}
+  ~TFocusKeeper() {
+    if (focused_ && focused_->isVisible()) {
+      focused_->activateWindow();
+      focused_->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  TFocusKeeper(const TFocusKeeper&) = delete;
+  TFocusKeeper& operator=(const TFocusKeeper&) = delete;
+
+ private:
+  QPointer<QWidget> focused_;
 };
 
 class TClickLabel final : public QLabel {

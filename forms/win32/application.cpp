@@ -110,6 +110,8 @@ void TForm::Show() {
   if (const HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE)) {
     SetFocus(first);
   }
+  // The focus mark shows from the start, not only after the first key.
+  SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 bool TForm::Visible() const {
@@ -146,12 +148,16 @@ void RunUntilClosed(TNativeWidget& form) {
 
 int TForm::ShowModalNative() {
   TNativeWidget& native = *Native();
-  const HWND owner = native.Data<TFormData>().owner;
+  TFormData& form = native.Data<TFormData>();
+  const HWND owner = form.owner;
+  const TFocusKeeper focus;  // the control that had the focus gets it back
   if (owner) {
     EnableWindow(owner, FALSE);
   }
+  form.modal = true;
   Show();
   RunUntilClosed(native);
+  form.modal = false;
   if (owner) {
     EnableWindow(owner, TRUE);  // before hiding, so that the owner becomes active again
   }

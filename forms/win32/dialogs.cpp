@@ -9,6 +9,7 @@
 #include "forms/toolkit.h"
 #include "forms/win32/native_widget.h"
 #include "forms/win32/wide_text.h"
+#include "forms/win32/window_classes.h"
 
 namespace velmora::forms {
 
@@ -63,6 +64,7 @@ bool TSaveDialog::ExecuteNative() {
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   // Resizable, no question before overwriting.
   dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY;
+  const TFocusKeeper focus;
   if (!GetSaveFileNameW(&dialog)) {
     return false;
   }
@@ -71,10 +73,12 @@ bool TSaveDialog::ExecuteNative() {
 }
 
 void toolkit::InformationBox(const std::string& text) {
+  const TFocusKeeper focus;
   MessageBoxW(GetActiveWindow(), Wide(text).c_str(), L"Information", MB_OK | MB_ICONINFORMATION);
 }
 
 bool toolkit::ExceptionBox(const std::string& title, const std::string& text) {
+  const TFocusKeeper focus;
   return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(),
                      MB_OKCANCEL | MB_ICONERROR) == IDOK;
 }

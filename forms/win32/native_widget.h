@@ -39,6 +39,7 @@ struct TFormData {
   int clientWidth = 0;
   int clientHeight = 0;
   bool closed = false;  // ends the form's message loop
+  bool modal = false;   // shown by ShowModal: Escape closes it
   HWND owner = nullptr;
 };
 struct TPanelData {

@@ -95,6 +95,12 @@ LRESULT ContainerMessage(TNativeWidget& native, UINT message, WPARAM wParam, LPA
       if (HIWORD(wParam) == BN_CLICKED && lParam) {
         if (TNativeWidget* child = NativeOf(reinterpret_cast<HWND>(lParam));
             child && child->control) {
+          if (child->tooltip) {
+            // The hint goes with the press (else it stays over the menu the button opens,
+            // whose loop keeps the mouse from the tooltip).
+            SendMessageW(child->tooltip, TTM_POP, 0, 0);
+            ShowWindow(child->tooltip, SW_HIDE);
+          }
           child->control->Click();
         }
         return 0;
@@ -140,12 +146,19 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (!native) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
+  // Escape, as the dialog navigation reports it: a modal form closes.
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0 &&
+      native->Data<TFormData>().modal && native->control) {
+    static_cast<TForm*>(native->control)->Close();
+    return 0;
+  }
   switch (message) {
     case WM_CLOSE:  // the close box or Alt+F4: the form closes, the window stays
       if (native->control) {
         static_cast<TForm*>(native->control)->Close();
       }
       return 0;
+
     case WM_NCDESTROY:
       native->hwnd = nullptr;
       break;

@@ -24,6 +24,23 @@ TNativeWidget* NativeOf(HWND hwnd);
 std::unique_ptr<TNativeWidget> Windowed(TNativeKind kind, TWinControl* parent,
                                         const wchar_t* windowClass, DWORD style, DWORD exStyle);
 
+// Keeps the window that has the keyboard focus while a modal window, box or dialog is
+// shown, and gives it the focus back when that closes.
+class TFocusKeeper {
+ public:
+  TFocusKeeper() : focused_(GetFocus()) {}
+  ~TFocusKeeper() {
+    if (focused_ && IsWindow(focused_) && IsWindowVisible(focused_)) {
+      SetFocus(focused_);
+    }
+  }
+  TFocusKeeper(const TFocusKeeper&) = delete;
+  TFocusKeeper& operator=(const TFocusKeeper&) = delete;
+
+ private:
+  HWND focused_;
+};
+
 // Shows each of the memo's scroll bars only while its text needs it.
 void UpdateMemoScrollBars(HWND memo);
 

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <filesystem>
@@ -281,6 +283,45 @@ class TestMainWindow : public QObject {
       Widget(about)->screen()->grabWindow(Widget(about)->winId()).save(file);
     });
     form->BitBtn4->Click();
+  }
+
+  // The keyboard: the focus mark shows from the start, Escape closes the About window,
+  // and the focus comes back to the button that opened it; a hint goes when its button
+  // is pressed.
+  void keyboardUsersKeepTheirPlace() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Widget(form)));
+    QStyleOptionButton option;
+    QVERIFY(QApplication::focusWidget() != nullptr);
+    option.initFrom(QApplication::focusWidget());
+    QVERIFY(option.state & QStyle::State_HasFocus);
+    QVERIFY(option.state & QStyle::State_KeyboardFocusChange);  // the mark is drawn
+
+    Widget(form->BitBtn4)->setFocus();
+    bool escaped = false;
+    QTimer::singleShot(0, [&] {
+      TForm_about* about = Form_about;
+      const TCloseWhenDone guard(about);
+      QVERIFY(QTest::qWaitForWindowActive(Widget(about)));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      escaped = !about->Visible();
+    });
+    QTest::keyClick(Widget(form->BitBtn4), Qt::Key_Space);  // opens the About window
+    QVERIFY(escaped);
+    QApplication::processEvents();
+    QVERIFY2(form->BitBtn4->Focused(), QApplication::focusWidget()
+                                           ? QApplication::focusWidget()->metaObject()->className()
+                                           : "nothing");
+
+    QWidget* notepad = Widget(form->BitBtn5);
+    QToolTip::showText(notepad->mapToGlobal(QPoint(4, 4)), "Crear Reportes", notepad);
+    QTest::mousePress(notepad, Qt::LeftButton);
+    QVERIFY(!QToolTip::isVisible());
+    QTest::mouseRelease(notepad, Qt::LeftButton);
+    if (auto* menu = static_cast<QMenu*>(form->PopupMenu1->Native()->widget.data())) {
+      menu->close();
+    }
   }
 
   // The real save dialog, confirmed and cancelled: the program keeps no settings, so the

@@ -334,6 +334,50 @@ TEST_F(Win32Forms, AboutWindowIsAFixedDialogWithTwoFocusableAddresses) {
   EXPECT_FALSE(about->Visible());
 }
 
+// Presses Escape in the About window once its modal loop runs (a timer of that loop),
+// and closes it anyway a few seconds later, so that the test cannot hang.
+void CALLBACK PressEscapeInAbout(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (Form_about && Form_about->Visible()) {
+    const HWND focus = GetFocus();
+    PostMessageW(focus ? focus : Hwnd(Form_about), WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+}
+void CALLBACK CloseAboutAnyway(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (Form_about && Form_about->Visible()) {
+    Form_about->Close();
+  }
+}
+
+// The keyboard: the focus mark shows from the start; Escape closes the About window
+// and the focus comes back to the button that opened it, as after a box; a hint goes
+// when its button is pressed.
+TEST_F(Win32Forms, KeyboardUsersKeepTheirPlace) {
+  EXPECT_FALSE(SendMessageW(Hwnd(form_), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+
+  SetFocus(Hwnd(form_->BitBtn4));
+  SetTimer(nullptr, 0, 200, PressEscapeInAbout);
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, CloseAboutAnyway);
+  form_->BitBtn4->Click();  // the About window, modal, until Escape
+  KillTimer(nullptr, guard);
+  EXPECT_FALSE(Form_about->Visible());
+  EXPECT_TRUE(form_->BitBtn4->Focused());
+
+  forms::TModalHooks hooks;
+  hooks.ExceptionBox = [](const std::string&, const std::string&) { return true; };
+  hooks.PopupMenu = [](forms::TPopupMenu&, forms::TPoint) {};
+  forms::SetModalHooks(hooks);
+  const forms::TNativeWidget& notepad = *form_->BitBtn5->Native();
+  // The hint showing (Wine's tooltip does not show it under Xvfb by itself), then the
+  // button pressed.
+  ShowWindow(notepad.tooltip, SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(IsWindowVisible(notepad.tooltip));
+  SendMessageW(GetParent(notepad.hwnd), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+               reinterpret_cast<LPARAM>(notepad.hwnd));
+  EXPECT_FALSE(IsWindowVisible(notepad.tooltip));
+}
+
 // The two layers draw the same window: sample points of the panel's background agree
 // with the Linux window's screenshot within a few levels per channel.
 TEST_F(Win32Forms, ScreenshotAgreesWithTheLinuxWindow) {
