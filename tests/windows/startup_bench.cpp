@@ -1,7 +1,7 @@
 // Prints the time from starting velmora.exe to its main window shown, next to the same
 // for a bare Win32 window of the same size, and their ratio (median of several runs).
-// Under Wine the exception box of the missing SMBIOS table comes first; the benchmark
-// answers it at once, as a user's OK would, and the time includes it.
+// Should an exception box come first (no table from WMI nor from the firmware), the
+// benchmark answers it at once, as a user's OK would, and the time includes it.
 #include <windows.h>
 
 #include <algorithm>
@@ -69,10 +69,11 @@ int main() {
   }
   const double v = Median(velmora);
   const double b = Median(bare);
-  std::printf(
-      "start to window shown under Wine (median of %d): velmora.exe %.0f ms (%.0f ms of "
-      "them until the exception box: Wine's WMI), bare Win32 window %.0f ms, ratio "
-      "%.2f\n",
-      runs, v, Median(boxes), b, b > 0 ? v / b : 0.0);
+  const double box = Median(boxes);
+  std::printf("start to window shown under Wine (median of %d): velmora.exe %.0f ms", runs, v);
+  if (box >= 0) {
+    std::printf(" (%.0f ms of them until an exception box)", box);
+  }
+  std::printf(", bare Win32 window %.0f ms, ratio %.2f\n", b, b > 0 ? v / b : 0.0);
   return v > 0 && b > 0 ? 0 : 1;
 }
