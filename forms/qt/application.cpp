@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QSettings>
+#include <QTranslator>
 
 #include "forms/forms.h"
 #include "forms/qt/helpers.h"
@@ -107,6 +110,13 @@ TApplication::TApplication(int& argc, char** argv) : impl_(new TImpl(argc, argv)
   // never written.
   for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
     QSettings::setPath(format, QSettings::UserScope, "/dev/null/velmora-keeps-no-settings");
+  }
+  // Qt's own texts (the save dialog, the boxes' buttons) in Spanish, like the rest of the
+  // window: Debian's qt6-translations-l10n, where it is installed.
+  auto* translator = new QTranslator(&impl_->app);
+  if (translator->load(QLocale(QLocale::Spanish), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
   }
   // The report's font: Consolas where it exists, else a close fixed-pitch look-alike.
   QFont::insertSubstitutions("Consolas", {"Inconsolata", "DejaVu Sans Mono", "Liberation Mono"});

@@ -5,6 +5,7 @@
 // every toolkit.
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -325,7 +326,8 @@ class TestMainWindow : public QObject {
   }
 
   // The real save dialog, confirmed and cancelled: the program keeps no settings, so the
-  // configuration folder is the same afterwards.
+  // configuration folder is the same afterwards; the dialog speaks Spanish (a screenshot
+  // of it is saved).
   void saveDialogLeavesTheConfigurationFolderAlone() {
     const fs::path config = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
     QVERIFY(!config.empty());
@@ -346,6 +348,7 @@ class TestMainWindow : public QObject {
     forms::SetModalHooks(hooks);
     // Save takes the proposed name in the current folder.
     const std::string chosen = session_->folders.current + "/usuario_REPORTE Velmora 1.0.txt";
+    QStringList dialogTexts;
     for (const bool confirm : {true, false}) {
       QTimer answer;
       answer.setInterval(20);
@@ -355,6 +358,17 @@ class TestMainWindow : public QObject {
           return;
         }
         answer.stop();
+        // Qt's own texts, to be checked once the dialog is closed.
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+          dialogTexts << button->text();
+        }
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+          dialogTexts << label->text();
+        }
+        if (confirm) {
+          QDir().mkpath(VELMORA_ARTIFACTS_DIR);
+          dialog->grab().save(QString(VELMORA_ARTIFACTS_DIR) + "/save-dialog.png");
+        }
         if (confirm) {
           static_cast<QDialog*>(dialog)->accept();  // as the Save button does
         } else {
@@ -366,6 +380,11 @@ class TestMainWindow : public QObject {
     }
     QCOMPARE(Bytes(chosen), ReportFileText(session_->ExpectedReport()));
     QCOMPARE(session_->messages, std::vector<std::string>{"Reporte Creado !!"});
+    // Qt's own texts speak Spanish like the window (Debian's qt6-translations-l10n).
+    for (const char* spanish : {"&Guardar", "Cancelar", "Ver en:", "&Nombre de fichero:"}) {
+      QVERIFY2(dialogTexts.contains(QString::fromUtf8(spanish)),
+               qPrintable(dialogTexts.join(" | ")));
+    }
     const std::vector<std::string> after = snapshot();
     std::string listing;
     for (const std::string& entry : after) {
