@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "forms/scaling.h"
+
 namespace velmora::forms::painter {
 
 namespace {
@@ -304,6 +306,57 @@ void DrawPicture(TPixelBuffer& target, int x, int y, const TPixelBuffer& picture
       }
     }
   }
+}
+
+TPixelBuffer Resized(const TPixelBuffer& picture, int width, int height) {
+  TPixelBuffer out(width, height);
+  if (out.Pixels.empty() || picture.Pixels.empty()) {
+    return out;
+  }
+  // Each output pixel covers [x0, x1) × [y0, y1) of the picture; partly covered source
+  // pixels count with the part covered.
+  const double sx = static_cast<double>(picture.Width) / width;
+  const double sy = static_cast<double>(picture.Height) / height;
+  for (int y = 0; y < height; ++y) {
+    const double y0 = y * sy, y1 = (y + 1) * sy;
+    for (int x = 0; x < width; ++x) {
+      const double x0 = x * sx, x1 = (x + 1) * sx;
+      double sum[4] = {0, 0, 0, 0};
+      double area = 0;
+      for (int py = static_cast<int>(y0); py < picture.Height && py < y1; ++py) {
+        const double wy = std::min<double>(py + 1, y1) - std::max<double>(py, y0);
+        for (int px = static_cast<int>(x0); px < picture.Width && px < x1; ++px) {
+          const double w = wy * (std::min<double>(px + 1, x1) - std::max<double>(px, x0));
+          const std::uint32_t p = picture.At(px, py);
+          for (int c = 0; c < 4; ++c) {
+            sum[c] += w * static_cast<double>((p >> (8 * c)) & 0xFF);
+          }
+          area += w;
+        }
+      }
+      std::uint32_t pixel = 0;
+      for (int c = 0; c < 4; ++c) {
+        const long value = area > 0 ? std::lround(sum[c] / area) : 0;
+        pixel |= static_cast<std::uint32_t>(std::clamp(value, 0L, 255L)) << (8 * c);
+      }
+      out.Pixels[static_cast<std::size_t>(y * width + x)] = pixel;
+    }
+  }
+  return out;
+}
+
+TPanelLook Scaled(const TPanelLook& look, int dpi) {
+  TPanelLook scaled = look;  // the gradients' points are in percent of the size
+  scaled.BorderWidth = forms::Scaled(look.BorderWidth, dpi);
+  return scaled;
+}
+
+TMaterialButtonLook Scaled(const TMaterialButtonLook& look, int dpi) {
+  TMaterialButtonLook scaled = look;
+  scaled.ShadowSize = forms::Scaled(look.ShadowSize, dpi);
+  scaled.RoundBorders = forms::Scaled(look.RoundBorders, dpi);
+  scaled.TextShadowSize = forms::Scaled(look.TextShadowSize, dpi);
+  return scaled;
 }
 
 }  // namespace velmora::forms::painter

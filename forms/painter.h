@@ -53,6 +53,14 @@ void PaintMaterialButton(TPixelBuffer& buffer, const TMaterialButtonLook& look, 
 // clipped to the target.
 void DrawPicture(TPixelBuffer& target, int x, int y, const TPixelBuffer& picture);
 
+// `picture` resized to width × height, each new pixel the mean of the area it covers
+// (a box filter over premultiplied pixels): a larger picture reduced without aliasing.
+TPixelBuffer Resized(const TPixelBuffer& picture, int width, int height);
+
+// The looks designed at 96 DPI, with every length at `dpi` (see forms/scaling.h).
+TPanelLook Scaled(const TPanelLook& look, int dpi);
+TMaterialButtonLook Scaled(const TMaterialButtonLook& look, int dpi);
+
 // Channels of a premultiplied pixel, for tests and toolkits.
 inline TColor Unpremultiplied(std::uint32_t pixel) {
   const int a = static_cast<int>(pixel >> 24);

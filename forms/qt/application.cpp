@@ -57,7 +57,7 @@ void TForm::SetBorder(TBorderStyle style, bool minimize) {
 }
 
 void TForm::SetProgramIcon() {
-  WidgetOf(this)->setWindowIcon(QIcon(PicturePath("logo-48x48")));
+  WidgetOf(this)->setWindowIcon(PictureIcon("logo-48x48"));
 }
 
 void TForm::Show() {

@@ -82,18 +82,13 @@ void TLabel::SetFont(const TFontSpec& style) {
 }
 
 TImage::TImage(TComponent* owner, TWinControl* parent)
-    : TControl(owner, std::make_unique<TNativeWidget>(new TClickLabel(WidgetOf(parent)))) {
-  auto* label = static_cast<TClickLabel*>(WidgetOf(this));
-  label->setFocusPolicy(Qt::NoFocus);
-  label->clicked = [this] { RaiseEvent(OnClick, this); };
+    : TControl(owner, std::make_unique<TNativeWidget>(new TPictureWidget(WidgetOf(parent)))) {
+  auto* picture = static_cast<TPictureWidget*>(WidgetOf(this));
+  picture->setFocusPolicy(Qt::NoFocus);
+  picture->clicked = [this] { RaiseEvent(OnClick, this); };
 }
 void TImage::LoadPicture(const std::string& name) {
-  auto* label = static_cast<QLabel*>(WidgetOf(this));
-  const QPixmap picture(PicturePath(name));
-  if (!picture.isNull()) {
-    label->setPixmap(picture);
-    label->resize(picture.size());
-  }
+  static_cast<TPictureWidget*>(WidgetOf(this))->Load(name);
 }
 
 TEdit::TEdit(TComponent* owner, TWinControl* parent)
@@ -143,7 +138,7 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
   QObject::connect(button, &QPushButton::clicked, [this] { RaiseEvent(OnClick, this); });
 }
 void TBitBtn::SetGlyph(const std::string& pictureName) {
-  static_cast<QPushButton*>(WidgetOf(this))->setIcon(QIcon(PicturePath(pictureName)));
+  static_cast<QPushButton*>(WidgetOf(this))->setIcon(PictureIcon(pictureName));
 }
 
 TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl* parent)

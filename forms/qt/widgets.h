@@ -14,11 +14,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cmath>
 #include <functional>
+#include <string>
 
 #include "forms/painter.h"
 #include "forms/qt/helpers.h"
 #include "forms/qt/native_widget.h"
+#include "forms/scaling.h"
 
 namespace velmora::forms::qt {
 
@@ -95,6 +98,51 @@ class TClickLabel final : public QLabel {
   }
 };
 
+// The size of a widget in device pixels.
+inline QSize DeviceSize(const QWidget& widget) {
+  const qreal ratio = widget.devicePixelRatioF();
+  return {static_cast<int>(std::lround(widget.width() * ratio)),
+          static_cast<int>(std::lround(widget.height() * ratio))};
+}
+
+// A picture, drawn at the device's pixels from the rendering made for its scale; a click
+// on it is its click.
+class TPictureWidget final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void()> clicked;
+
+  void Load(const std::string& name) {
+    name_ = name;
+    image_ = PictureAt(name_, devicePixelRatioF());
+    if (!image_.isNull()) {
+      resize(image_.deviceIndependentSize().toSize());
+    }
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (name_.empty()) {
+      return;
+    }
+    if (image_.devicePixelRatio() != devicePixelRatioF()) {  // moved to another screen
+      image_ = PictureAt(name_, devicePixelRatioF());
+    }
+    QPainter(this).drawImage(QRectF(rect()), image_);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        clicked) {
+      clicked();
+    }
+  }
+
+ private:
+  std::string name_;
+  QImage image_;
+};
+
 class TFlatButtonWidget final : public QWidget {
  public:
   const TBCMaterialDesignButton* button = nullptr;  // its caption and look
@@ -103,25 +151,30 @@ class TFlatButtonWidget final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    // The caption's coverage, rendered by Qt; the rest is the shared painter's.
-    QImage glyphs(size(), QImage::Format_Alpha8);
+    // Everything at the device's pixels: the caption's coverage, rendered by Qt, and the
+    // rest, the shared painter's.
+    const QSize device = DeviceSize(*this);
+    const int dpi = DpiOf(devicePixelRatioF());
+    QImage glyphs(device, QImage::Format_Alpha8);
     glyphs.fill(0);
     {
       QPainter text(&glyphs);
       QFont font = this->font();
-      font.setPixelSize(button->TextSize());
+      font.setPixelSize(Scaled(button->TextSize(), dpi));
       text.setFont(font);
       text.setPen(Qt::black);
-      text.drawText(QRect(QPoint(0, 0), size()), Qt::AlignCenter, ToQString(button->Caption()));
+      text.drawText(QRect(QPoint(0, 0), device), Qt::AlignCenter, ToQString(button->Caption()));
     }
-    painter::TCoverage coverage(width(), height());
-    for (int y = 0; y < height(); ++y) {
+    painter::TCoverage coverage(device.width(), device.height());
+    for (int y = 0; y < device.height(); ++y) {
       const uchar* row = glyphs.constScanLine(y);
-      std::copy(row, row + width(), coverage.Values.begin() + y * width());
+      std::copy(row, row + device.width(), coverage.Values.begin() + y * device.width());
     }
-    painter::TPixelBuffer buffer(width(), height());
-    painter::PaintMaterialButton(buffer, button->Look(), pressed, coverage);
-    QPainter(this).drawImage(0, 0, ImageOf(buffer));
+    painter::TPixelBuffer buffer(device.width(), device.height());
+    painter::PaintMaterialButton(buffer, painter::Scaled(button->Look(), dpi), pressed, coverage);
+    QImage image = ImageOf(buffer);
+    image.setDevicePixelRatio(devicePixelRatioF());
+    QPainter(this).drawImage(QRectF(rect()), image);
   }
   void mousePressEvent(QMouseEvent* event) override {
     pressed = event->button() == Qt::LeftButton;
@@ -148,11 +201,14 @@ class TPanelWidget final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (buffer_.Width != width() || buffer_.Height != height()) {
-      buffer_ = painter::TPixelBuffer(width(), height());
-      painter::PaintPanel(buffer_, *look);
+    const QSize device = DeviceSize(*this);
+    if (buffer_.Width != device.width() || buffer_.Height != device.height()) {
+      buffer_ = painter::TPixelBuffer(device.width(), device.height());
+      painter::PaintPanel(buffer_, painter::Scaled(*look, DpiOf(devicePixelRatioF())));
     }
-    QPainter(this).drawImage(0, 0, ImageOf(buffer_));
+    QImage image = ImageOf(buffer_);
+    image.setDevicePixelRatio(devicePixelRatioF());
+    QPainter(this).drawImage(QRectF(rect()), image);
   }
 
  private:

@@ -58,6 +58,31 @@ class TCloseWhenDone {
   forms::TForm* form_;
 };
 
+// A screenshot's file in the artifacts folder; at a device pixel ratio other than 1 its
+// name says the ratio ("main-window@2.png"), beside the 1× ones.
+QString Artifact(const QString& name) {
+  QDir().mkpath(VELMORA_ARTIFACTS_DIR);
+  const qreal ratio = qApp->devicePixelRatio();
+  QString file = name;
+  if (ratio != 1) {
+    file.insert(file.lastIndexOf('.'), "@" + QString::number(ratio));
+  }
+  return QString(VELMORA_ARTIFACTS_DIR) + "/" + file;
+}
+
+// Whether the image is a half-size image enlarged by pixel doubling: reducing it to half
+// by point sampling and enlarging it back gives it again.
+bool PixelDoubled(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != image.pixel(x & ~1, y & ~1)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -279,9 +304,10 @@ class TestMainWindow : public QObject {
       QCOMPARE(about->Edit2->Text(), std::string(addresses::ContactEmail2));
       edit->selectAll();
       QCOMPARE(edit->selectedText().toStdString(), std::string(addresses::ContactEmail2));
-      const QString file = QString(VELMORA_ARTIFACTS_DIR) + "/about-window.png";
-      QDir().mkpath(VELMORA_ARTIFACTS_DIR);
-      Widget(about)->screen()->grabWindow(Widget(about)->winId()).save(file);
+      QWidget* window = Widget(about);
+      (qApp->devicePixelRatio() == 1 ? window->screen()->grabWindow(window->winId())
+                                     : window->grab())
+          .save(Artifact("about-window.png"));
     });
     form->BitBtn4->Click();
   }
@@ -366,8 +392,7 @@ class TestMainWindow : public QObject {
           dialogTexts << label->text();
         }
         if (confirm) {
-          QDir().mkpath(VELMORA_ARTIFACTS_DIR);
-          dialog->grab().save(QString(VELMORA_ARTIFACTS_DIR) + "/save-dialog.png");
+          dialog->grab().save(Artifact("save-dialog.png"));
         }
         if (confirm) {
           static_cast<QDialog*>(dialog)->accept();  // as the Save button does
@@ -397,18 +422,51 @@ class TestMainWindow : public QObject {
     TForm1* form = CreateWindow();
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Widget(form)));
-    const QString file = QString(VELMORA_ARTIFACTS_DIR) + "/main-window.png";
-    QDir().mkpath(VELMORA_ARTIFACTS_DIR);
-    // What the screen shows (masks included), not a re-rendering of the widgets.
+    // What the screen shows (masks included), not a re-rendering of the widgets; the
+    // offscreen screen grabs only the window's logical size, so at another ratio the
+    // widgets are rendered.
     QWidget* window = Widget(form);
     QApplication::processEvents();
-    QPixmap shot = window->screen()->grabWindow(window->winId());
+    QPixmap shot;
+    if (qApp->devicePixelRatio() == 1) {
+      shot = window->screen()->grabWindow(window->winId());
+    }
     if (shot.isNull()) {
       shot = window->grab();
     }
-    QVERIFY(shot.save(file));
-    // The same as BMP, which the Windows tests compare with the Win32 window.
-    QVERIFY(shot.save(QString(VELMORA_ARTIFACTS_DIR) + "/main-window.bmp"));
+    QVERIFY(shot.save(Artifact("main-window.png")));
+    if (qApp->devicePixelRatio() == 1) {
+      // The same as BMP, which the Windows tests compare with the Win32 window.
+      QVERIFY(shot.save(Artifact("main-window.bmp")));
+    }
+  }
+
+  // On a scaled display (this test runs at ratios 1, 1.5 and 2) the panel, the flat
+  // button with its caption and the pictures are drawn at the device's pixels, not drawn
+  // at 1× and enlarged.
+  void drawnAtTheDevicesPixels() {
+    const qreal ratio = qApp->devicePixelRatio();
+    if (ratio == 1) {
+      QSKIP("the display is not scaled");
+    }
+    TForm1* form = CreateWindow();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Widget(form)));
+    const QImage window = Widget(form)->grab().toImage();
+    QCOMPARE(window.size(), QSize(qRound(570 * ratio), qRound(437 * ratio)));
+    const auto region = [&](const forms::TControl* control, QRect logical = {}) {
+      const QRect r = logical.isNull() ? QRect(control->Left(), control->Top(), control->Width(),
+                                               control->Height())
+                                       : logical;
+      return window.copy(qRound(r.x() * ratio), qRound(r.y() * ratio), qRound(r.width() * ratio),
+                         qRound(r.height() * ratio));
+    };
+    // The panel's top-left corner: the gradients' rows and the band's edge.
+    QVERIFY(!PixelDoubled(region(form->BCPanel2, QRect(0, 0, 40, 40))));
+    QVERIFY(!PixelDoubled(region(form->BCMaterialDesignButton1)));
+    for (const forms::TControl* picture : {form->Image1, form->Image2, form->Image3}) {
+      QVERIFY(!PixelDoubled(region(picture)));
+    }
   }
 };
 

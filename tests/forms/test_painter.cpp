@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "forms/painter.h"
+#include "forms/scaling.h"
 
 using namespace velmora::forms;
 using namespace velmora::forms::painter;
@@ -122,4 +123,41 @@ TEST(Painter, PicturesAreDrawnOverWithTheirAlphaAndClipped) {
   EXPECT_EQ(target.At(1, 0), 0xFF80007Fu);  // half red over blue
   EXPECT_EQ(target.At(0, 1), 0xFF0000FFu);  // transparent: the blue stays
   EXPECT_EQ(target.At(1, 1), 0xFF00FF00u);
+}
+
+TEST(Scaling, LengthsScaleAsAScaledFormRoundsThem) {
+  struct {
+    int value, dpi, scaled;
+  } cases[] = {
+      {570, 96, 570}, {570, 144, 855}, {437, 144, 656}, {113, 120, 141}, {113, 144, 170},
+      {17, 144, 26},  {-16, 144, -24}, {-13, 120, -16}, {5, 192, 10},    {23, 168, 40},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Scaled(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
+    EXPECT_EQ(Unscaled(c.scaled, c.dpi), c.value) << c.scaled << " at " << c.dpi;
+  }
+  // The picture made for the scale, else the next larger one, else the largest.
+  EXPECT_EQ(PictureScaleFor(96), 100);
+  EXPECT_EQ(PictureScaleFor(72), 100);
+  EXPECT_EQ(PictureScaleFor(120), 125);
+  EXPECT_EQ(PictureScaleFor(144), 150);
+  EXPECT_EQ(PictureScaleFor(168), 200);
+  EXPECT_EQ(PictureScaleFor(288), 200);
+  const TMaterialButtonLook button = Scaled(TMaterialButtonLook{}, 144);
+  EXPECT_EQ(button.ShadowSize, 8);
+  EXPECT_EQ(button.RoundBorders, 33);
+  EXPECT_EQ(Scaled(MainPanel(), 144).BorderWidth, 35);
+}
+
+TEST(Painter, ResizingAveragesTheAreaEachPixelCovers) {
+  TPixelBuffer stripes(4, 2);  // opaque white and transparent columns
+  stripes.Pixels = {0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0};
+  const TPixelBuffer half = Resized(stripes, 2, 1);
+  EXPECT_EQ(half.At(0, 0), 0x80808080u);  // half covered, premultiplied
+  EXPECT_EQ(half.At(1, 0), 0x80808080u);
+  const TPixelBuffer three = Resized(stripes, 3, 2);  // 4 to 3: thirds of a pixel
+  EXPECT_EQ(three.At(0, 0), 0xBFBFBFBFu);             // one white pixel and a third of a clear one
+  EXPECT_NEAR(static_cast<int>(three.At(1, 0) >> 24), 128, 1);  // two thirds of each
+  const TPixelBuffer same = Resized(stripes, 4, 2);
+  EXPECT_EQ(same.Pixels, stripes.Pixels);
 }
