@@ -72,7 +72,7 @@ for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
     pattern=$(printf '%s' "$text" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n' | sed 's/../\\x&/g')
     LC_ALL=C grep -qaP "$pattern" "$exe" || { echo "$exe lacks the resource text '$text'" >&2; exit 1; }
   done
-  for text in 'name="CompanyName.ProductName.YourApp"' 'level="asInvoker"' '<dpiAware>True</dpiAware>' \
+  for text in 'name="CompanyName.ProductName.YourApp"' 'level="asInvoker"' '<dpiAware>True</dpiAware>' 'PerMonitorV2, PerMonitor' \
     '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' 'Microsoft.Windows.Common-Controls'; do
     grep -qaF "$text" "$exe" || { echo "$exe lacks the manifest text '$text'" >&2; exit 1; }
   done
@@ -80,7 +80,7 @@ for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
   if [[ $exe == */velmora.exe ]]; then
     "$arch-w64-mingw32-objdump" -p "$exe" | grep 'Subsystem.*Windows GUI' >/dev/null ||
       { echo "$exe is not a window program (GUI subsystem)" >&2; exit 1; }
-    for picture in LOGO_48X48 GLYPH_PERSON_32X32 GLYPH_ENVELOPE_32X32 GLYPH_NOTEPAD_32X32 \
+    for picture in LOGO_48X48 LOGO_48X48_150 DONAR_113X64_200 GLYPH_PERSON_32X32 GLYPH_ENVELOPE_32X32 GLYPH_NOTEPAD_32X32 \
       ME_GUSTA_76X20 SITE_NAME_129X17 MAKER_LOGO_79X80 FACEBOOK_48X48 TWITTER_48X48 DONAR_113X64; do
       pattern=$(printf '%s' "$picture" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n' | sed 's/../\\x&/g')
       LC_ALL=C grep -qaP "$pattern" "$exe" || { echo "$exe lacks the picture $picture" >&2; exit 1; }

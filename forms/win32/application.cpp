@@ -2,6 +2,7 @@
 // modal showing, and the application object.
 #include "forms/forms.h"
 #include "forms/toolkit.h"
+#include "forms/win32/dpi.h"
 #include "forms/win32/native_widget.h"
 #include "forms/win32/wide_text.h"
 #include "forms/win32/window_classes.h"
@@ -27,15 +28,6 @@ DWORD FormExStyle(TBorderStyle style) {
   return WS_EX_CONTROLPARENT | (style == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME : 0);
 }
 
-void ApplyClientSize(TNativeWidget& native) {
-  const TFormData& form = native.Data<TFormData>();
-  RECT frame{0, 0, form.clientWidth, form.clientHeight};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(native.hwnd, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongW(native.hwnd, GWL_EXSTYLE)));
-  SetWindowPos(native.hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
 std::unique_ptr<TNativeWidget> FormWindow(TComponent* owner) {
   RegisterClasses();
   auto native = std::make_unique<TNativeWidget>(TNativeKind::kForm, nullptr);
@@ -47,6 +39,7 @@ std::unique_ptr<TNativeWidget> FormWindow(TComponent* owner) {
                                  CW_USEDEFAULT, 100, 100, native->Data<TFormData>().owner, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(native->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
+  native->Data<TFormData>().dpi = WindowDpi(native->hwnd);
   return native;
 }
 
@@ -69,12 +62,12 @@ void TForm::SetClientSize(int width, int height) {
 int TForm::ClientWidth() const {
   RECT r{};
   GetClientRect(Native()->hwnd, &r);
-  return r.right;
+  return Unscaled(r.right, DpiOf(*Native()));
 }
 int TForm::ClientHeight() const {
   RECT r{};
   GetClientRect(Native()->hwnd, &r);
-  return r.bottom;
+  return Unscaled(r.bottom, DpiOf(*Native()));
 }
 void TForm::SetBorder(TBorderStyle style, bool minimize) {
   const HWND hwnd = Native()->hwnd;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms/forms.h"
+#include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/graphic_controls.h"
 #include "forms/win32/native_widget.h"
@@ -107,33 +108,31 @@ TControl::TControl(TComponent* owner, std::unique_ptr<TNativeWidget> native)
 
 TControl::~TControl() = default;
 
+// Bounds are designed at 96 DPI and shown at the form's DPI.
 void TControl::SetBounds(int left, int top, int width, int height) {
   TNativeWidget& native = *Native();
-  if (native.hwnd) {
-    MoveWindow(native.hwnd, left, top, width, height, TRUE);
-  } else {
-    native.Repaint();
-    native.bounds = RECT{left, top, left + width, top + height};
-    native.Repaint();
-  }
+  native.design = RECT{left, top, left + width, top + height};
+  native.placed = true;
+  Place(native);
 }
 int TControl::Left() const {
-  return Native()->Bounds().left;
+  return Unscaled(Native()->Bounds().left, DpiOf(*Native()));
 }
 int TControl::Top() const {
-  return Native()->Bounds().top;
+  return Unscaled(Native()->Bounds().top, DpiOf(*Native()));
 }
 int TControl::Width() const {
   const RECT r = Native()->Bounds();
-  return r.right - r.left;
+  return Unscaled(r.right - r.left, DpiOf(*Native()));
 }
 int TControl::Height() const {
   const RECT r = Native()->Bounds();
-  return r.bottom - r.top;
+  return Unscaled(r.bottom - r.top, DpiOf(*Native()));
 }
 TPoint TControl::ClientToScreen(TPoint point) const {
   const TNativeWidget& native = *Native();
-  POINT p{point.X, point.Y};
+  const int dpi = DpiOf(native);
+  POINT p{Scaled(point.X, dpi), Scaled(point.Y, dpi)};
   if (!native.hwnd) {
     p.x += native.bounds.left;
     p.y += native.bounds.top;

@@ -3,21 +3,48 @@
 #include "forms/win32/gdi.h"
 
 #include <algorithm>
+#include <map>
 
+#include "forms/win32/dpi.h"
 #include "forms/win32/wide_text.h"
 
 namespace velmora::forms::win32 {
 
-// The default user-interface font: the system's message font.
-HFONT DefaultFont() {
-  static const HFONT font = [] {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-      return CreateFontIndirectW(&metrics.lfMessageFont);
-    }
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  }();
+namespace {
+
+// The system's message font, as the system gives it at its own DPI.
+LOGFONTW SystemMessageFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    return metrics.lfMessageFont;
+  }
+  LOGFONTW font{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+  return font;
+}
+
+int SystemDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kDesignDpi;
+}
+
+}  // namespace
+
+// The default user-interface font: the system's message font, one per DPI.
+HFONT DefaultFont(int dpi) {
+  static std::map<int, HFONT> fonts;
+  static const LOGFONTW system = SystemMessageFont();
+  static const int systemDpi = SystemDpi();
+  HFONT& font = fonts[dpi];
+  if (!font) {
+    LOGFONTW scaled = system;
+    scaled.lfHeight = MulDiv(system.lfHeight, dpi, systemDpi);
+    scaled.lfWidth = 0;
+    font = CreateFontIndirectW(&scaled);
+  }
   return font;
 }
 
@@ -29,23 +56,13 @@ const TBCMaterialDesignButton& Button(const TNativeWidget& native) {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-std::wstring DefaultFace() {
+// A new font after `style` at `dpi`, owned by the caller.
+HFONT MakeFont(const TFontSpec& style, int dpi, BYTE charset, BYTE quality) {
   LOGFONTW font{};
-  GetObjectW(DefaultFont(), sizeof(font), &font);
-  return font.lfFaceName;
-}
-
-}  // namespace
-
-HFONT FontOf(const TNativeWidget& native) {
-  return native.font ? native.font : DefaultFont();
-}
-
-HFONT MakeFont(const TFontSpec& style, BYTE charset, BYTE quality) {
-  LOGFONTW font{};
-  GetObjectW(DefaultFont(), sizeof(font), &font);
+  GetObjectW(DefaultFont(dpi), sizeof(font), &font);
+  const std::wstring defaultFace = font.lfFaceName;
   if (style.Height != 0) {
-    font.lfHeight = style.Height;
+    font.lfHeight = Scaled(style.Height, dpi);
     font.lfWidth = 0;
   }
   font.lfWeight = style.Bold ? FW_BOLD : FW_NORMAL;
@@ -55,16 +72,32 @@ HFONT MakeFont(const TFontSpec& style, BYTE charset, BYTE quality) {
   if (style.FixedPitch) {
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   }
-  const std::wstring face = style.Name.empty() ? DefaultFace() : Wide(style.Name);
+  const std::wstring face = style.Name.empty() ? defaultFace : Wide(style.Name);
   lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
   return CreateFontIndirectW(&font);
 }
 
-void SetOwnedFont(TNativeWidget& native, HFONT font) {
+}  // namespace
+
+HFONT FontOf(const TNativeWidget& native) {
+  return native.font ? native.font : DefaultFont(DpiOf(native));
+}
+
+void SetFontSpec(TNativeWidget& native, const TFontSpec& style, BYTE charset, BYTE quality) {
+  native.fontSpec = style;
+  native.fontCharset = charset;
+  native.fontQuality = quality;
+  RefreshFont(native);
+}
+
+void RefreshFont(TNativeWidget& native) {
   if (native.font) {
     DeleteObject(native.font);
+    native.font = nullptr;
   }
-  native.font = font;
+  if (native.fontSpec) {
+    native.font = MakeFont(*native.fontSpec, DpiOf(native), native.fontCharset, native.fontQuality);
+  }
   if (native.hwnd) {
     SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(native)), TRUE);
   }
@@ -106,8 +139,9 @@ painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int h
     const TBackBuffer target(screen, black);
     if (target.ok()) {
       LOGFONTW logical{};
-      GetObjectW(DefaultFont(), sizeof(logical), &logical);
-      logical.lfHeight = -Button(button).TextSize();
+      const int dpi = DpiOf(button);
+      GetObjectW(DefaultFont(dpi), sizeof(logical), &logical);
+      logical.lfHeight = -Scaled(Button(button).TextSize(), dpi);
       logical.lfWidth = 0;
       logical.lfQuality = ANTIALIASED_QUALITY;
       const HFONT font = CreateFontIndirectW(&logical);

@@ -12,15 +12,17 @@
 
 namespace velmora::forms::win32 {
 
-// The default user-interface font: the system's message font. Shared, never deleted.
-HFONT DefaultFont();
-// The control's font: its own, or the default one.
+// The default user-interface font at `dpi`: the system's message font, scaled from the
+// system's DPI. Shared, never deleted.
+HFONT DefaultFont(int dpi);
+// The control's font: its own, or the default one at its form's DPI.
 HFONT FontOf(const TNativeWidget& native);
-// A new font after `style` (the default font where it says nothing), owned by the caller.
-HFONT MakeFont(const TFontSpec& style, BYTE charset = DEFAULT_CHARSET,
-               BYTE quality = DEFAULT_QUALITY);
-// Gives the control `font` (freeing its previous one) and tells its window.
-void SetOwnedFont(TNativeWidget& native, HFONT font);
+// Gives the control a font after `style` (the default font where it says nothing) at its
+// form's DPI, freeing its previous one, and tells its window.
+void SetFontSpec(TNativeWidget& native, const TFontSpec& style, BYTE charset = DEFAULT_CHARSET,
+                 BYTE quality = DEFAULT_QUALITY);
+// Makes the control's font again at its form's DPI (after the DPI changed).
+void RefreshFont(TNativeWidget& native);
 
 // A top-down 32-bit DIB section holding `pixels`, selected into a memory DC.
 class TBackBuffer {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms/toolkit.h"
+#include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/pictures.h"
 #include "forms/win32/wide_text.h"
@@ -30,12 +31,14 @@ void PaintContainer(TNativeWidget& native, HDC dc) {
   if (width <= 0 || height <= 0) {
     return;
   }
+  const int dpi = DpiOf(native);
   painter::TPixelBuffer pixels;
   if (native.kind == TNativeKind::kPanel) {
     painter::TPixelBuffer& background = native.Data<TPanelData>().background;
     if (background.Width != width || background.Height != height) {
       background = painter::TPixelBuffer(width, height);
-      painter::PaintPanel(background, static_cast<const TBCPanel*>(native.control)->Look());
+      painter::PaintPanel(
+          background, painter::Scaled(static_cast<const TBCPanel*>(native.control)->Look(), dpi));
     }
     pixels = background;
   } else {
@@ -52,9 +55,10 @@ void PaintContainer(TNativeWidget& native, HDC dc) {
       const int w = g->bounds.right - g->bounds.left;
       const int h = g->bounds.bottom - g->bounds.top;
       painter::TPixelBuffer face(w, h);
-      painter::PaintMaterialButton(face,
-                                   static_cast<const TBCMaterialDesignButton*>(g->control)->Look(),
-                                   g->pressed, CaptionCoverage(*g, w, h));
+      painter::PaintMaterialButton(
+          face,
+          painter::Scaled(static_cast<const TBCMaterialDesignButton*>(g->control)->Look(), dpi),
+          g->pressed, CaptionCoverage(*g, w, h));
       painter::DrawPicture(pixels, g->bounds.left, g->bounds.top, face);
     }
   }
@@ -126,7 +130,7 @@ std::string TLabel::Caption() const {
   return Native()->caption;
 }
 void TLabel::SetFont(const TFontSpec& font) {
-  SetOwnedFont(*Native(), MakeFont(font));
+  SetFontSpec(*Native(), font);
   Native()->textColor = RGB(font.Color.R, font.Color.G, font.Color.B);
   AutoSizeToText(*Native());
 }
@@ -136,9 +140,12 @@ TImage::TImage(TComponent* owner, TWinControl* parent)
 void TImage::LoadPicture(const std::string& name) {
   TNativeWidget& native = *Native();
   painter::TPixelBuffer& picture = native.Data<TImageData>().picture;
-  picture = win32::LoadPictureResource(name);
-  if (picture.Width > 0) {
-    SetBounds(native.bounds.left, native.bounds.top, picture.Width, picture.Height);
+  native.pictureName = name;
+  const int dpi = DpiOf(native);
+  picture = win32::LoadPictureResource(name, dpi);
+  if (picture.Width > 0) {  // the designed size is the 1× picture's
+    const RECT& design = native.design;
+    SetBounds(design.left, design.top, Unscaled(picture.Width, dpi), Unscaled(picture.Height, dpi));
   }
 }
 
@@ -149,7 +156,7 @@ void TSpeedButton::SetCaption(const std::string& caption) {
   Native()->Repaint();
 }
 void TSpeedButton::SetFont(const TFontSpec& font) {
-  SetOwnedFont(*Native(), MakeFont(font));
+  SetFontSpec(*Native(), font);
   Native()->textColor = RGB(font.Color.R, font.Color.G, font.Color.B);
   Native()->Repaint();
 }

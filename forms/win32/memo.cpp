@@ -4,6 +4,7 @@
 
 #include "forms/forms.h"
 #include "forms/toolkit.h"
+#include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/native_widget.h"
 #include "forms/win32/wide_text.h"
@@ -128,7 +129,7 @@ void TMemo::SetScrollBarsAuto() {
   UpdateMemoScrollBars(Native()->hwnd);
 }
 void TMemo::SetFont(const TFontSpec& font) {
-  SetOwnedFont(*Native(), MakeFont(font, ANSI_CHARSET, DRAFT_QUALITY));
+  SetFontSpec(*Native(), font, ANSI_CHARSET, DRAFT_QUALITY);
   UpdateMemoScrollBars(Native()->hwnd);
 }
 void TMemo::SetBorderNone() {
@@ -137,32 +138,64 @@ void TMemo::SetBorderNone() {
   SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
+// The memo's rectangles are designed at 96 DPI and shown at the form's DPI.
+namespace {
+
+TRect Unscaled(const RECT& r, int dpi) {
+  return {forms::Unscaled(r.left, dpi), forms::Unscaled(r.top, dpi), forms::Unscaled(r.right, dpi),
+          forms::Unscaled(r.bottom, dpi)};
+}
+RECT Scaled(const TRect& r, int dpi) {
+  return {forms::Scaled(r.Left, dpi), forms::Scaled(r.Top, dpi), forms::Scaled(r.Right, dpi),
+          forms::Scaled(r.Bottom, dpi)};
+}
+
+}  // namespace
+
 TRect TMemo::ClientRect() const {
   RECT r{};
   GetClientRect(Native()->hwnd, &r);
-  return {r.left, r.top, r.right, r.bottom};
+  return Unscaled(r, DpiOf(*Native()));
 }
 void TMemo::SetRoundRectShape(const TRect& rect, int ellipseWidth, int ellipseHeight) {
-  // After SetWindowRgn the system owns the region.
-  const HRGN region =
-      CreateRoundRectRgn(rect.Left, rect.Top, rect.Right, rect.Bottom, ellipseWidth, ellipseHeight);
-  SetWindowRgn(Native()->hwnd, region, TRUE);
+  TMemoData& memo = Native()->Data<TMemoData>();
+  memo.designShape = rect;
+  memo.ellipseWidth = ellipseWidth;
+  memo.ellipseHeight = ellipseHeight;
+  ApplyMemoShape(*Native());
 }
 TRect TMemo::FormattingRect() const {
   RECT r{};
   SendMessageW(Native()->hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
-  return {r.left, r.top, r.right, r.bottom};
+  return Unscaled(r, DpiOf(*Native()));
 }
 void TMemo::SetFormattingRect(const TRect& rect) {
-  TNativeWidget& native = *Native();
-  RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
-  SendMessageW(native.hwnd, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));
-  RECT client{};
-  GetClientRect(native.hwnd, &client);
-  TMemoData& memo = native.Data<TMemoData>();
-  memo.textMargins = RECT{r.left - client.left, r.top - client.top, client.right - r.right,
-                          client.bottom - r.bottom};
+  TMemoData& memo = Native()->Data<TMemoData>();
+  memo.designText = rect;
   memo.hasTextMargins = true;
+  ApplyMemoShape(*Native());
+}
+
+void win32::ApplyMemoShape(TNativeWidget& native) {
+  TMemoData& memo = native.Data<TMemoData>();
+  const int dpi = DpiOf(native);
+  if (memo.designShape) {
+    // After SetWindowRgn the system owns the region.
+    const RECT r = Scaled(*memo.designShape, dpi);
+    const HRGN region =
+        CreateRoundRectRgn(r.left, r.top, r.right, r.bottom, forms::Scaled(memo.ellipseWidth, dpi),
+                           forms::Scaled(memo.ellipseHeight, dpi));
+    SetWindowRgn(native.hwnd, region, TRUE);
+  }
+  if (memo.hasTextMargins) {
+    RECT r = Scaled(memo.designText, dpi);
+    SendMessageW(native.hwnd, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    RECT client{};
+    GetClientRect(native.hwnd, &client);
+    memo.textMargins = RECT{r.left - client.left, r.top - client.top, client.right - r.right,
+                            client.bottom - r.bottom};
+  }
+  UpdateMemoScrollBars(native.hwnd);
 }
 
 }  // namespace velmora::forms

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,8 +37,9 @@ constexpr bool IsGraphic(TNativeKind kind) {
 
 // What only some kinds of control hold, one payload per kind.
 struct TFormData {
-  int clientWidth = 0;
+  int clientWidth = 0;  // designed, at 96 DPI
   int clientHeight = 0;
+  int dpi = 96;         // the window's: every designed length is shown at this DPI
   bool closed = false;  // ends the form's message loop
   bool modal = false;   // shown by ShowModal: Escape closes it
   HWND owner = nullptr;
@@ -54,6 +56,10 @@ struct TBitBtnData {
 struct TMemoData {
   RECT textMargins{};  // the formatting rectangle's distance from the client edges
   bool hasTextMargins = false;
+  TRect designText{};                // the formatting rectangle as designed
+  std::optional<TRect> designShape;  // the rounded shape's rectangle, and its corners
+  int ellipseWidth = 0;
+  int ellipseHeight = 0;
   int widestLine = 0;  // in pixels
 };
 struct TMenuData {
@@ -89,12 +95,19 @@ struct TNativeWidget {
   TNativeWidget* parent;  // the windowed parent; null for forms and menus
   TControl* control = nullptr;
   HWND hwnd = nullptr;
-  RECT bounds{};                         // graphic controls
+  RECT bounds{};                         // graphic controls, in pixels
+  RECT design{};                         // the designed bounds (left, top, right, bottom at 96 DPI)
+  bool placed = false;                   // the design was set
+  bool alignClient = false;              // fills its parent's client area
   std::vector<TNativeWidget*> graphics;  // a windowed parent's graphic children, in order
 
   // Text and mouse: forms, labels, edit boxes, the speed button and the flat button.
-  std::string caption;   // UTF-8
-  HFONT font = nullptr;  // owned; null: the default user-interface font
+  std::string caption;                // UTF-8
+  HFONT font = nullptr;               // owned; null: the default user-interface font
+  std::optional<TFontSpec> fontSpec;  // what `font` was made from, to make it for a new DPI
+  BYTE fontCharset = DEFAULT_CHARSET;
+  BYTE fontQuality = DEFAULT_QUALITY;
+  std::string pictureName;  // a picture's, or a picture button's glyph
   COLORREF textColor = RGB(0, 0, 0);
   bool handCursor = false;
   bool pressed = false;

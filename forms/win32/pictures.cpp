@@ -5,18 +5,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
+#include "forms/scaling.h"
 #include "forms/win32/wide_text.h"
 
 namespace velmora::forms::win32 {
 
 using Microsoft::WRL::ComPtr;
 
-painter::TPixelBuffer LoadPictureResource(const std::string& name) {
-  std::string id = name;
-  for (char& c : id) {
-    c = c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
+namespace {
+
+// The PNG resource `id`, decoded.
+painter::TPixelBuffer DecodedResource(const std::string& id) {
   const HMODULE module = GetModuleHandleW(nullptr);
   const HRSRC found = FindResourceW(module, Wide(id).c_str(), L"PNG");
   const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
@@ -50,6 +51,30 @@ painter::TPixelBuffer LoadPictureResource(const std::string& name) {
   if (FAILED(converted->CopyPixels(nullptr, width * 4, width * height * 4,
                                    reinterpret_cast<BYTE*>(picture.Pixels.data())))) {
     return {};
+  }
+  return picture;
+}
+
+}  // namespace
+
+painter::TPixelBuffer LoadPictureResource(const std::string& name, int dpi) {
+  std::string id = name;
+  for (char& c : id) {
+    c = c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  const int scale = PictureScaleFor(dpi);
+  painter::TPixelBuffer picture =
+      DecodedResource(scale == 100 ? id : id + "_" + std::to_string(scale));
+  if (picture.Width <= 0) {
+    return picture;
+  }
+  // The designed size, and that size at this DPI.
+  const int width = (picture.Width * 100 + scale / 2) / scale;
+  const int height = (picture.Height * 100 + scale / 2) / scale;
+  const int scaledWidth = Scaled(width, dpi);
+  const int scaledHeight = Scaled(height, dpi);
+  if (scaledWidth != picture.Width || scaledHeight != picture.Height) {
+    picture = painter::Resized(picture, scaledWidth, scaledHeight);
   }
   return picture;
 }

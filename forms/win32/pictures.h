@@ -11,9 +11,10 @@
 
 namespace velmora::forms::win32 {
 
-// The picture's pixels (premultiplied); empty when the resource is missing or cannot be
-// decoded.
-painter::TPixelBuffer LoadPictureResource(const std::string& name);
+// The picture's pixels (premultiplied) at `dpi`: its rendering made for that scale
+// (resource NAME_125, _150, _200), or the next larger one reduced, never a smaller one
+// enlarged; empty when the resource is missing or cannot be decoded.
+painter::TPixelBuffer LoadPictureResource(const std::string& name, int dpi);
 
 // An icon with the picture's alpha, for a push button's glyph; null when empty.
 HICON IconFromPicture(const painter::TPixelBuffer& picture);

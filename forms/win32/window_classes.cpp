@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/graphic_controls.h"
 
@@ -162,6 +163,15 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY:
       native->hwnd = nullptr;
       break;
+    case WM_DPICHANGED: {
+      // Moved to a display of another scale: laid out again at its DPI, in the place
+      // Windows suggests.
+      RescaleForm(*native, HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     default: {
       bool handled = false;
       const LRESULT result = ContainerMessage(*native, message, wParam, lParam, &handled);
@@ -249,7 +259,8 @@ std::unique_ptr<TNativeWidget> Windowed(TNativeKind kind, TWinControl* parent,
       CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                       parent->Native()->hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(native->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
-  SendMessageW(native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
+  SendMessageW(native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont(DpiOf(*native))),
+               FALSE);
   return native;
 }
 

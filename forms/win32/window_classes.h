@@ -44,4 +44,9 @@ class TFocusKeeper {
 // Shows each of the memo's scroll bars only while its text needs it.
 void UpdateMemoScrollBars(HWND memo);
 
+// What the DPI changes in a windowed control, applied again: the memo's shape and text
+// rectangle, a picture button's glyph.
+void ApplyMemoShape(TNativeWidget& memo);
+void SetButtonGlyph(TNativeWidget& button);
+
 }  // namespace velmora::forms::win32

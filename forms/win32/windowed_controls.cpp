@@ -1,5 +1,6 @@
 // Controls that are windows of their own: the picture button, the panel, the edit box.
 #include "forms/forms.h"
+#include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/native_widget.h"
 #include "forms/win32/pictures.h"
@@ -16,22 +17,26 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
     : TWinControl(owner, Windowed(TNativeKind::kBitBtn, parent, L"BUTTON",
                                   WS_TABSTOP | BS_PUSHBUTTON | BS_ICON, 0)) {}
 void TBitBtn::SetGlyph(const std::string& pictureName) {
-  TNativeWidget& native = *Native();
+  Native()->pictureName = pictureName;
+  SetButtonGlyph(*Native());
+}
+
+void win32::SetButtonGlyph(TNativeWidget& native) {
   HICON& glyph = native.Data<TBitBtnData>().glyph;
-  if (glyph) {
-    DestroyIcon(glyph);
-  }
-  glyph = win32::IconFromPicture(win32::LoadPictureResource(pictureName));
+  const HICON old = glyph;
+  glyph = IconFromPicture(LoadPictureResource(native.pictureName, DpiOf(native)));
   SendMessageW(native.hwnd, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph));
+  if (old) {
+    DestroyIcon(old);
+  }
 }
 
 TBCPanel::TBCPanel(TComponent* owner, TWinControl* parent)
     : TWinControl(owner, Windowed(TNativeKind::kPanel, parent, kPanelClass, WS_CLIPCHILDREN,
                                   WS_EX_CONTROLPARENT)) {}
 void TBCPanel::AlignClient() {
-  RECT client{};
-  GetClientRect(GetParent(Native()->hwnd), &client);
-  SetBounds(0, 0, client.right, client.bottom);
+  Native()->alignClient = true;
+  Place(*Native());
 }
 
 TEdit::TEdit(TComponent* owner, TWinControl* parent)
@@ -59,7 +64,7 @@ void TEdit::SetBorderNone() {
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 void TEdit::SetFont(const TFontSpec& font) {
-  SetOwnedFont(*Native(), MakeFont(font));
+  SetFontSpec(*Native(), font);
 }
 
 }  // namespace velmora::forms

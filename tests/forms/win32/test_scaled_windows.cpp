@@ -1,0 +1,210 @@
+// Both windows on a display at 150 % (144 DPI), as Wine shows them with
+// HKCU\Control Panel\Desktop\LogPixels = 144: every designed length, the fonts and the
+// pictures 1.5 times their size; and laid out again when the window's DPI changes.
+// The test sets the value, runs itself again at that scale, and puts the value back.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/velmora/Unit1.h"
+#include "app/velmora/mi_about.h"
+#include "forms/win32/native_widget.h"
+#include "support/win32_screenshot.h"
+#include "tables/dump_file_source.h"
+
+using namespace velmora;
+
+namespace {
+
+constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+constexpr wchar_t kScaledRun[] = L"--scaled-run";
+forms::TApplication* g_app = nullptr;
+
+HWND Hwnd(const forms::TControl* control) {
+  return control->Native()->hwnd;
+}
+
+void Pump() {
+  MSG message;
+  for (int round = 0; round < 5; ++round) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(20);
+  }
+}
+
+SIZE ClientSize(HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return {client.right, client.bottom};
+}
+
+LONG FontHeight(HWND hwnd) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  return font.lfHeight;
+}
+
+// The width of a picture button's icon.
+LONG GlyphWidth(HWND button) {
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) {
+    return 0;
+  }
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+class ScaledWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::TModalHooks hooks;
+    hooks.ExceptionBox = [](const std::string&, const std::string&) { return true; };
+    forms::SetModalHooks(hooks);
+    Unit1::ShellOpen = [](const std::string&) { return true; };
+    Unit1::ReportProbes = [] {
+      return TReportProbes{
+          DumpFileSource(std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin"),
+          [] { return true; }, [] { return true; }};
+    };
+    g_app->CreateForm(Unit1::Form1);
+    form_ = Unit1::Form1;
+    form_->Show();
+    Pump();
+  }
+  void TearDown() override {
+    g_app->DestroyForms();
+    Unit1::Finalize();
+    forms::SetModalHooks({});
+  }
+  // The window's DPI changes as Windows changes it: WM_DPICHANGED with a place for it.
+  void ChangeDpi(int dpi) {
+    RECT place{};
+    GetWindowRect(Hwnd(form_), &place);
+    SendMessageW(Hwnd(form_), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&place));
+    Pump();
+  }
+
+  TForm1* form_ = nullptr;
+};
+
+TEST_F(ScaledWindows, MainWindowIsOneAndAHalfTimesItsSize) {
+  const SIZE client = ClientSize(Hwnd(form_));
+  EXPECT_NEAR(client.cx, 855, 1);
+  EXPECT_NEAR(client.cy, 656, 1);
+  EXPECT_EQ(form_->ClientWidth(), 570);            // the design is unchanged
+  EXPECT_EQ(FontHeight(Hwnd(form_->Memo1)), -20);  // the report's 13 pixels
+  EXPECT_EQ(form_->Image1->Native()->bounds.right - form_->Image1->Native()->bounds.left, 72);
+  EXPECT_EQ(form_->Image1->Width(), 48);
+  EXPECT_EQ(GlyphWidth(Hwnd(form_->BitBtn3)), 48);
+  RECT memo{};
+  GetWindowRect(Hwnd(form_->Memo1), &memo);
+  EXPECT_EQ(memo.right - memo.left, 768);
+  EXPECT_EQ(memo.bottom - memo.top, 431);
+  test::SaveBmp(test::Screenshot(Hwnd(form_)),
+                std::string(VELMORA_ARTIFACTS_DIR) + "/main-window-win32@1.5.bmp");
+}
+
+TEST_F(ScaledWindows, AboutWindowIsOneAndAHalfTimesItsSize) {
+  TForm_about* about = forms::CreateOwnedForm<TForm_about>(form_);
+  about->Show();
+  Pump();
+  const SIZE client = ClientSize(Hwnd(about));
+  EXPECT_NEAR(client.cx, 783, 1);
+  EXPECT_NEAR(client.cy, 324, 1);
+  EXPECT_EQ(about->Image4->Width(), 113);
+  const RECT& donar = about->Image4->Native()->bounds;
+  EXPECT_EQ(donar.right - donar.left, 170);
+  EXPECT_EQ(donar.bottom - donar.top, 96);
+  test::SaveBmp(test::Screenshot(Hwnd(about)),
+                std::string(VELMORA_ARTIFACTS_DIR) + "/about-window-win32@1.5.bmp");
+  about->Close();
+}
+
+// Moved to a display at 100 %, then 125 %, and back: laid out again at each.
+TEST_F(ScaledWindows, WindowIsLaidOutAgainWhenItsDpiChanges) {
+  struct {
+    int dpi, width, height, font, picture;
+  } steps[] = {{96, 570, 437, -13, 48}, {120, 713, 546, -16, 60}, {144, 855, 656, -20, 72}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.dpi);
+    ChangeDpi(step.dpi);
+    const SIZE client = ClientSize(Hwnd(form_));
+    EXPECT_EQ(client.cx, step.width);
+    EXPECT_EQ(client.cy, step.height);
+    EXPECT_EQ(FontHeight(Hwnd(form_->Memo1)), step.font);
+    const RECT& logo = form_->Image1->Native()->bounds;
+    EXPECT_EQ(logo.right - logo.left, step.picture);
+    EXPECT_EQ(GlyphWidth(Hwnd(form_->BitBtn3)), step.picture * 32 / 48);
+    RECT panel{};
+    GetClientRect(Hwnd(form_->BCPanel2), &panel);
+    EXPECT_EQ(panel.right, step.width);  // still fills the window
+    EXPECT_EQ(form_->Memo1->Width(), 512);
+  }
+}
+
+// Runs this program again with the display at 144 DPI, and puts the setting back.
+int RunAt144Dpi() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return 1;
+  }
+  DWORD previous = 0;
+  DWORD size = sizeof(previous);
+  const bool hadValue =
+      RegQueryValueExW(key, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous),
+                       &size) == ERROR_SUCCESS;
+  const DWORD scaled = 144;
+  RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&scaled),
+                 sizeof(scaled));
+  std::wstring command = GetCommandLineW();
+  command += L" ";
+  command += kScaledRun;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  DWORD status = 1;
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  if (hadValue) {
+    RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous),
+                   sizeof(previous));
+  } else {
+    RegDeleteValueW(key, L"LogPixels");
+  }
+  RegCloseKey(key);
+  return static_cast<int>(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::wstring(GetCommandLineW()).find(kScaledRun) == std::wstring::npos) {
+    return RunAt144Dpi();
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  forms::TApplication app(argc, argv);
+  g_app = &app;
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  if (dpi != 144) {
+    fprintf(stderr, "the display is at %d DPI, not 144\n", dpi);
+    return 1;
+  }
+  return RUN_ALL_TESTS();
+}
