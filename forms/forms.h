@@ -126,7 +126,10 @@ class TControl : public TComponent {
   int Width() const;
   int Height() const;
   TPoint ClientToScreen(TPoint point) const;
-  void SetHint(const std::string& hint);  // shown while the mouse rests on the control
+  void SetHint(const std::string& hint);  // shown while the mouse rests on the control;
+                                          // also the name of a control without one
+  // What a screen reader calls the control (a picture, a link, the memo, an edit box).
+  void SetAccessibleName(const std::string& name);
   void SetHandPointCursor();
   // Whether the control has the keyboard focus. Controls that take the focus follow
   // each other in creation order.

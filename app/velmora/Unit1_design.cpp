@@ -42,6 +42,7 @@ void TForm1::CreateDesign() {
   Image1 = new TImage(this, BCPanel2);
   Image1->SetBounds(32, 16, 48, 48);
   Image1->LoadPicture("logo-48x48");
+  Image1->SetAccessibleName("Logotipo de Velmora");
 
   // Tab order follows creation: BitBtn4, BitBtn3, BitBtn5, Memo1.
   BitBtn4 = new TBitBtn(this, BCPanel2);
@@ -76,6 +77,7 @@ void TForm1::CreateDesign() {
   Memo1->SetReadOnly(true);
   Memo1->SetWordWrap(false);
   Memo1->SetScrollBarsAuto();
+  Memo1->SetAccessibleName("Informe");
   Memo1->SetFont({.Name = "Consolas",
                   .Height = -13,
                   .Bold = false,
@@ -86,12 +88,14 @@ void TForm1::CreateDesign() {
   Image2 = new TImage(this, BCPanel2);
   Image2->SetBounds(468, 40, 76, 20);
   Image2->LoadPicture("me-gusta-76x20");
+  Image2->SetAccessibleName("Me gusta en Facebook");
   Image2->SetHandPointCursor();
   Image2->OnClick = [this](TObject* sender) { Image2Click(sender); };
 
   Image3 = new TImage(this, BCPanel2);
   Image3->SetBounds(415, 16, 129, 17);
   Image3->LoadPicture("site-name-129x17");
+  Image3->SetAccessibleName("Sitio web tarnwick.example");
   Image3->SetHandPointCursor();
   Image3->OnClick = [this](TObject* sender) { Image3Click(sender); };
 

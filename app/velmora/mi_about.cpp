@@ -18,6 +18,7 @@ void TForm_about::CreateDesign() {
   Image1 = new TImage(this, this);
   Image1->SetBounds(32, 24, 79, 80);
   Image1->LoadPicture("maker-logo-79x80");
+  Image1->SetAccessibleName("Logotipo de Tarnwick");
 
   Label1 = new TLabel(this, this);
   Label1->SetBounds(136, 16, 117, 30);
@@ -55,7 +56,7 @@ void TForm_about::CreateDesign() {
 
   // The two addresses are the only controls that take the focus (tab order 0, 1):
   // read-only and borderless, so they can be selected and copied but not changed.
-  const auto addressBox = [this](int top, const char* address) {
+  const auto addressBox = [this](int top, const char* address, const char* name) {
     auto* edit = new TEdit(this, this);
     edit->SetBounds(24, top, 200, 17);
     edit->SetReadOnly(true);
@@ -67,20 +68,23 @@ void TForm_about::CreateDesign() {
                    .FixedPitch = false,
                    .Color = TColor{0, 0, 0, 255}});
     edit->SetText(address);
+    edit->SetAccessibleName(name);
     return edit;
   };
-  Edit1 = addressBox(147, addresses::ContactEmail1);
-  Edit2 = addressBox(175, addresses::ContactEmail2);
+  Edit1 = addressBox(147, addresses::ContactEmail1, "Correo de contacto");
+  Edit2 = addressBox(175, addresses::ContactEmail2, "Correo de soporte");
 
   Image2 = new TImage(this, this);
   Image2->SetBounds(240, 144, 48, 48);
   Image2->LoadPicture("facebook-48x48");
+  Image2->SetAccessibleName("Facebook de Tarnwick");
   Image2->SetHandPointCursor();
   Image2->OnClick = [this](TObject* sender) { Image2Click(sender); };
 
   Image3 = new TImage(this, this);
   Image3->SetBounds(296, 144, 48, 48);
   Image3->LoadPicture("twitter-48x48");
+  Image3->SetAccessibleName("Twitter de Tarnwick");
   Image3->SetHandPointCursor();
   Image3->OnClick = [this](TObject* sender) { Image3Click(sender); };
 
@@ -98,6 +102,7 @@ void TForm_about::CreateDesign() {
   Image4 = new TImage(this, this);
   Image4->SetBounds(392, 57, 113, 64);
   Image4->LoadPicture("donar-113x64");
+  Image4->SetAccessibleName("Donar");
   Image4->SetHandPointCursor();
   Image4->OnClick = [this](TObject* sender) { Image4Click(sender); };
 }

@@ -10,6 +10,7 @@
 #include <QTranslator>
 
 #include "forms/forms.h"
+#include "forms/qt/accessibility.h"
 #include "forms/qt/helpers.h"
 #include "forms/qt/widgets.h"
 #include "forms/toolkit.h"
@@ -80,10 +81,12 @@ int TForm::ShowModalNative() {
   Show();
   QEventLoop loop;
   widget->modalLoop = &loop;
+  widget->modal = true;
   if (widget->isVisible()) {
     loop.exec();
   }
   widget->modalLoop = nullptr;
+  widget->modal = false;
   return 2;  // mrCancel: the windows here close without a modal result
 }
 
@@ -118,6 +121,7 @@ TApplication::TApplication(int& argc, char** argv) : impl_(new TImpl(argc, argv)
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(translator);
   }
+  InstallAccessibility();
   // The report's font: Consolas where it exists, else a close fixed-pitch look-alike.
   QFont::insertSubstitutions("Consolas", {"Inconsolata", "DejaVu Sans Mono", "Liberation Mono"});
 }

@@ -42,6 +42,12 @@ TPoint TControl::ClientToScreen(TPoint point) const {
 }
 void TControl::SetHint(const std::string& hint) {
   WidgetOf(this)->setToolTip(ToQString(hint));
+  if (WidgetOf(this)->accessibleName().isEmpty()) {
+    WidgetOf(this)->setAccessibleName(ToQString(hint));  // a picture button's only name
+  }
+}
+void TControl::SetAccessibleName(const std::string& name) {
+  WidgetOf(this)->setAccessibleName(ToQString(name));
 }
 void TControl::SetHandPointCursor() {
   WidgetOf(this)->setCursor(Qt::PointingHandCursor);
@@ -60,6 +66,7 @@ TLabel::TLabel(TComponent* owner, TWinControl* parent)
   auto* label = static_cast<TClickLabel*>(WidgetOf(this));
   label->setFocusPolicy(Qt::NoFocus);
   label->clicked = [this] { RaiseEvent(OnClick, this); };
+  label->control = this;
 }
 void TLabel::SetCaption(const std::string& caption) {
   QString text = ToQString(caption);
@@ -86,6 +93,7 @@ TImage::TImage(TComponent* owner, TWinControl* parent)
   auto* picture = static_cast<TPictureWidget*>(WidgetOf(this));
   picture->setFocusPolicy(Qt::NoFocus);
   picture->clicked = [this] { RaiseEvent(OnClick, this); };
+  picture->control = this;
 }
 void TImage::LoadPicture(const std::string& name) {
   static_cast<TPictureWidget*>(WidgetOf(this))->Load(name);

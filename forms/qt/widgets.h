@@ -28,8 +28,9 @@ namespace velmora::forms::qt {
 // The form's top-level window.
 class TFormWidget final : public QWidget {
  public:
-  std::function<bool()> onClose;  // false keeps the window open
-  QEventLoop* modalLoop = nullptr;
+  std::function<bool()> onClose;    // false keeps the window open
+  QEventLoop* modalLoop = nullptr;  // the loop that runs while the window is open
+  bool modal = false;               // shown by ShowModal: a dialog, which Escape closes
 
  protected:
   // Only closing ends the window's loop: minimising hides the window too, and the
@@ -58,7 +59,7 @@ class TFormWidget final : public QWidget {
   }
   // Escape closes a form shown modally, as it does a dialog.
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape && modalLoop) {
+    if (event->key() == Qt::Key_Escape && modal) {
       close();
       return;
     }
@@ -88,6 +89,7 @@ class TClickLabel final : public QLabel {
  public:
   using QLabel::QLabel;
   std::function<void()> clicked;
+  const TControl* control = nullptr;  // a link when it has a click event
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -111,6 +113,7 @@ class TPictureWidget final : public QWidget {
  public:
   using QWidget::QWidget;
   std::function<void()> clicked;
+  const TControl* control = nullptr;  // a link when it has a click event
 
   void Load(const std::string& name) {
     name_ = name;

@@ -162,6 +162,9 @@ void TControl::SetHint(const std::string& hint) {
   SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
+void TControl::SetAccessibleName(const std::string& name) {
+  Native()->accessibleName = name;
+}
 void TControl::SetHandPointCursor() {
   Native()->handCursor = true;
 }

@@ -107,7 +107,8 @@ struct TNativeWidget {
   std::optional<TFontSpec> fontSpec;  // what `font` was made from, to make it for a new DPI
   BYTE fontCharset = DEFAULT_CHARSET;
   BYTE fontQuality = DEFAULT_QUALITY;
-  std::string pictureName;  // a picture's, or a picture button's glyph
+  std::string pictureName;
+  std::string accessibleName;  // what a screen reader calls it; empty: its caption or hint  // a picture's, or a picture button's glyph
   COLORREF textColor = RGB(0, 0, 0);
   bool handCursor = false;
   bool pressed = false;

@@ -1,0 +1,153 @@
+"""The window program's accessible tree over AT-SPI: every control that shows or does
+something has its role and name, the links and buttons a press action; pressing
+"Obtener Datos" and the About button through their actions works, and the About window
+is a modal dialog that its "Cerrar" closes."""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+PROGRAM = sys.argv[1]
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def wait_for(find, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "velmora":
+            return app
+    return None
+
+
+def window(app, role, name=None):
+    for i in range(app.childCount):
+        child = app.getChildAtIndex(i)
+        if (child is not None and child.getRole() == role and
+                (name is None or child.name == name) and
+                child.getState().contains(pyatspi.STATE_SHOWING)):
+            return child
+    return None
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(root, role, name):
+    for node in descendants(root):
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == "Press":
+            return action.doAction(i)
+    return False
+
+
+def has_press(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return False
+    return any(action.getName(i) == "Press" for i in range(action.nActions))
+
+
+def expect(root, role, name, pressable):
+    node = find(root, role, name)
+    label = f"{role} \"{name}\""
+    check(node is not None, f"{label} is in the tree")
+    if node is not None and pressable:
+        check(has_press(node), f"{label} has a press action")
+    return node
+
+
+env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+           QT_ACCESSIBILITY="1")
+program = subprocess.Popen([PROGRAM], env=env)
+try:
+    app = wait_for(application)
+    check(app is not None, "the program is on the accessibility bus")
+    if app is None:
+        sys.exit(1)
+    main = wait_for(lambda: window(app, pyatspi.ROLE_FRAME, "Velmora 1.0"))
+    check(main is not None, "the main window is a frame named \"Velmora 1.0\"")
+    if main is None:
+        sys.exit(1)
+    for name in ("Acerca de", "Envianos tus comentarios", "Crear Reportes", "Obtener Datos"):
+        expect(main, pyatspi.ROLE_PUSH_BUTTON, name, True)
+    for name in ("Me gusta en Facebook", "Sitio web tarnwick.example"):
+        expect(main, pyatspi.ROLE_LINK, name, True)
+    expect(main, pyatspi.ROLE_IMAGE, "Logotipo de Velmora", False)
+    memo = expect(main, pyatspi.ROLE_TEXT, "Informe", False)
+    if memo is not None:
+        check(not memo.getState().contains(pyatspi.STATE_EDITABLE), "the report is read-only")
+        text = memo.queryText()
+        check("Resultados" in text.getText(0, text.characterCount), "the report can be read")
+    unnamed = [n.getRoleName() for n in descendants(main)
+               if n.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LINK, pyatspi.ROLE_IMAGE,
+                                  pyatspi.ROLE_TEXT) and not n.name]
+    check(not unnamed, f"no control without a name ({unnamed})")
+
+    button = find(main, pyatspi.ROLE_PUSH_BUTTON, "Obtener Datos")
+    check(button is not None and press(button), "\"Obtener Datos\" is pressed through its action")
+    if memo is not None:
+        time.sleep(0.5)
+        text = memo.queryText()
+        check("Tu Procesador Soporta" in text.getText(0, text.characterCount),
+              "the report is there after the press")
+
+    about_button = find(main, pyatspi.ROLE_PUSH_BUTTON, "Acerca de")
+    check(about_button is not None and press(about_button),
+          "the About button is pressed through its action")
+    about = wait_for(lambda: window(app, pyatspi.ROLE_DIALOG), 15)
+    check(about is not None, "the About window is a dialog")
+    if about is not None:
+        check(about.getState().contains(pyatspi.STATE_MODAL), "the About window is modal")
+        for name in ("Facebook de Tarnwick", "Twitter de Tarnwick", "Donar",
+                     "https://tarnwick.example/"):
+            expect(about, pyatspi.ROLE_LINK, name, True)
+        expect(about, pyatspi.ROLE_PUSH_BUTTON, "Cerrar", True)
+        expect(about, pyatspi.ROLE_IMAGE, "Logotipo de Tarnwick", False)
+        for name in ("Correo de contacto", "Correo de soporte"):
+            expect(about, pyatspi.ROLE_TEXT, name, False)
+        close = find(about, pyatspi.ROLE_PUSH_BUTTON, "Cerrar")
+        check(close is not None and press(close), "\"Cerrar\" is pressed through its action")
+        check(wait_for(lambda: window(app, pyatspi.ROLE_DIALOG) is None, 10) is True,
+              "\"Cerrar\" closes the About window")
+finally:
+    program.terminate()
+    try:
+        program.wait(10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+
+print(f"{len(failures)} failures" if failures else "every control as a screen reader needs it")
+sys.exit(1 if failures else 0)
