@@ -1,5 +1,7 @@
 // Forms and the message loop: the windows, their frames, showing and closing them,
 // modal showing, and the application object.
+#include <objbase.h>
+
 #include "forms/forms.h"
 #include "forms/toolkit.h"
 #include "forms/win32/dpi.h"
@@ -178,7 +180,19 @@ void TForm::Close() {
 
 // ---- TApplication ---------------------------------------------------------------------
 
-struct TApplication::TImpl {};
+// The user-interface thread is a COM single-threaded apartment: the pictures' decoder
+// and the accessible objects that screen readers are handed live in it.
+struct TApplication::TImpl {
+  TImpl() : com(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~TImpl() {
+    if (com) {
+      CoUninitialize();
+    }
+  }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
+  bool com;
+};
 
 void TApplication::TImplDeleter::operator()(TImpl* impl) const {
   delete impl;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms/forms.h"
+#include "forms/win32/accessibility.h"
 #include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/graphic_controls.h"
@@ -43,12 +44,14 @@ TNativeData PayloadOf(TNativeKind kind) {
 
 TNativeWidget::TNativeWidget(TNativeKind k, TNativeWidget* p)
     : kind(k), parent(p), data(PayloadOf(k)) {
+  ControlCreated(this);
   if (parent && IsGraphic(k)) {
     parent->graphics.push_back(this);
   }
 }
 
 TNativeWidget::~TNativeWidget() {
+  ControlDestroyed(this);
   for (TNativeWidget* g : graphics) {
     g->parent = nullptr;
   }
@@ -153,6 +156,12 @@ void TControl::SetHint(const std::string& hint) {
                               nullptr, GetModuleHandleW(nullptr), nullptr);
   }
   std::wstring text = Wide(hint);
+  if (native.accessibleName.empty()) {
+    native.accessibleName = hint;  // a picture button's only name
+  }
+  if (native.kind == TNativeKind::kBitBtn) {
+    SetWindowTextW(native.hwnd, text.c_str());  // not drawn: the name Windows' own proxies read
+  }
   TOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

@@ -108,7 +108,8 @@ struct TNativeWidget {
   BYTE fontCharset = DEFAULT_CHARSET;
   BYTE fontQuality = DEFAULT_QUALITY;
   std::string pictureName;
-  std::string accessibleName;  // what a screen reader calls it; empty: its caption or hint  // a picture's, or a picture button's glyph
+  std::string accessibleName;  // what a screen reader calls it; empty: its caption or hint  // a
+                               // picture's, or a picture button's glyph
   COLORREF textColor = RGB(0, 0, 0);
   bool handCursor = false;
   bool pressed = false;

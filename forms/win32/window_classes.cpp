@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "forms/win32/accessibility.h"
 #include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/graphic_controls.h"
@@ -32,6 +33,14 @@ LRESULT ContainerMessage(TNativeWidget& native, UINT message, WPARAM wParam, LPA
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers everything: no flicker
+    case WM_GETOBJECT:
+      if (const LRESULT object = AnswerGetObject(native, wParam, lParam)) {
+        return object;
+      }
+      break;
+    case kDefaultActionMessage:
+      DoPostedDefaultAction(native, wParam);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(native.hwnd, &paint);
@@ -199,6 +208,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   }
   if (message == WM_NCDESTROY && native) {
     native->hwnd = nullptr;
+  }
+  if (message == WM_GETOBJECT && native) {
+    if (const LRESULT object = AnswerGetObject(*native, wParam, lParam)) {
+      return object;
+    }
   }
   const LRESULT result = CallWindowProcW(g_editProc, hwnd, message, wParam, lParam);
   if (const TMemoData* memo = native ? std::get_if<TMemoData>(&native->data) : nullptr;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -279,6 +280,198 @@ TEST_F(Win32Forms, KeyboardUsersKeepTheirPlace) {
   SendMessageW(GetParent(notepad.hwnd), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                reinterpret_cast<LPARAM>(notepad.hwnd));
   EXPECT_FALSE(IsWindowVisible(notepad.tooltip));
+}
+
+// ---- What a screen reader finds through MSAA ------------------------------------------
+
+struct TAccessibleNode {
+  std::wstring name;
+  long role = 0;
+  long state = 0;
+  std::wstring action;
+  std::wstring value;
+  RECT place{};
+  IAccessible* object = nullptr;  // owned: released by TAccessibleTree
+};
+
+std::wstring Bstr(BSTR text) {
+  std::wstring result = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+  SysFreeString(text);
+  return result;
+}
+
+// Every object below `root`, through AccessibleChildren as a screen reader walks them.
+class TAccessibleTree {
+ public:
+  explicit TAccessibleTree(HWND window) {
+    IAccessible* root = nullptr;
+    const HRESULT got =
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&root));
+    if (SUCCEEDED(got)) {
+      nodes_.push_back(Describe(root));
+      Walk(root);
+    }
+  }
+  ~TAccessibleTree() {
+    for (TAccessibleNode& node : nodes_) {
+      node.object->Release();
+    }
+  }
+  TAccessibleTree(const TAccessibleTree&) = delete;
+  TAccessibleTree& operator=(const TAccessibleTree&) = delete;
+
+  const TAccessibleNode* Root() const { return nodes_.empty() ? nullptr : &nodes_.front(); }
+  const TAccessibleNode* Find(long role, const std::wstring& name) const {
+    for (const TAccessibleNode& node : nodes_) {
+      if (node.role == role && node.name == name) {
+        return &node;
+      }
+    }
+    return nullptr;
+  }
+  const std::vector<TAccessibleNode>& Nodes() const { return nodes_; }
+
+ private:
+  static TAccessibleNode Describe(IAccessible* object) {
+    TAccessibleNode node;
+    node.object = object;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    object->get_accName(self, &text);
+    node.name = Bstr(text);
+    text = nullptr;
+    object->get_accDefaultAction(self, &text);
+    node.action = Bstr(text);
+    text = nullptr;
+    object->get_accValue(self, &text);
+    node.value = Bstr(text);
+    VARIANT v{};
+    if (SUCCEEDED(object->get_accRole(self, &v)) && v.vt == VT_I4) {
+      node.role = v.lVal;
+    }
+    if (SUCCEEDED(object->get_accState(self, &v)) && v.vt == VT_I4) {
+      node.state = v.lVal;
+    }
+    long left = 0, top = 0, width = 0, height = 0;
+    object->accLocation(&left, &top, &width, &height, self);
+    node.place = RECT{left, top, left + width, top + height};
+    return node;
+  }
+  void Walk(IAccessible* parent) {
+    long count = 0;
+    parent->get_accChildCount(&count);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long got = 0;
+    if (count == 0 || FAILED(AccessibleChildren(parent, 0, count, children.data(), &got))) {
+      return;
+    }
+    for (long i = 0; i < got; ++i) {
+      VARIANT& child = children[static_cast<std::size_t>(i)];
+      IAccessible* object = nullptr;
+      if (child.vt == VT_DISPATCH && child.pdispVal &&
+          SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&object)))) {
+        nodes_.push_back(Describe(object));
+        Walk(object);
+      }
+      VariantClear(&child);
+    }
+  }
+
+  std::vector<TAccessibleNode> nodes_;
+};
+
+// Checks the object and carries out its default action.
+void Press(const TAccessibleTree& tree, long role, const std::wstring& name) {
+  const TAccessibleNode* node = tree.Find(role, name);
+  ASSERT_NE(node, nullptr) << "no object named " << std::string(name.begin(), name.end());
+  EXPECT_FALSE(node->action.empty());
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  EXPECT_EQ(node->object->accDoDefaultAction(self), S_OK);
+  Pump();
+}
+
+std::vector<std::string> g_opened;  // what the links and buttons opened
+
+void CALLBACK WalkAboutAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (!Form_about || !Form_about->Visible()) {
+    return;
+  }
+  const TAccessibleTree tree(Hwnd(Form_about));
+  ASSERT_NE(tree.Root(), nullptr);
+  EXPECT_EQ(tree.Root()->role, ROLE_SYSTEM_DIALOG);  // shown modally
+  for (const wchar_t* name :
+       {L"Facebook de Tarnwick", L"Twitter de Tarnwick", L"Donar", L"https://tarnwick.example/"}) {
+    Press(tree, ROLE_SYSTEM_LINK, name);
+  }
+  EXPECT_NE(tree.Find(ROLE_SYSTEM_GRAPHIC, L"Logotipo de Tarnwick"), nullptr);
+  for (const wchar_t* name : {L"Correo de contacto", L"Correo de soporte"}) {
+    const TAccessibleNode* edit = tree.Find(ROLE_SYSTEM_TEXT, name);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->state & STATE_SYSTEM_READONLY);
+    EXPECT_NE(edit->value.find(L"@tarnwick.example"), std::wstring::npos);
+  }
+  Press(tree, ROLE_SYSTEM_PUSHBUTTON, L"Cerrar");
+}
+
+// Both windows over MSAA: every control that shows or does something is an object with
+// its name, role and place, and the buttons and links do what they do when a screen
+// reader carries out their default action.
+TEST_F(Win32Forms, ScreenReaderFindsEveryControl) {
+  forms::TModalHooks hooks;
+  hooks.ExceptionBox = [](const std::string&, const std::string&) { return true; };
+  int menus = 0;
+  hooks.PopupMenu = [&menus](forms::TPopupMenu&, forms::TPoint) { ++menus; };
+  forms::SetModalHooks(hooks);
+  g_opened.clear();
+  Unit1::ShellOpen = [](const std::string& target) {
+    g_opened.push_back(target);
+    return true;
+  };
+  {
+    const TAccessibleTree tree(Hwnd(form_));
+    ASSERT_NE(tree.Root(), nullptr);
+    EXPECT_EQ(tree.Root()->role, ROLE_SYSTEM_WINDOW);
+    EXPECT_EQ(tree.Root()->name, L"Velmora 1.0");
+    const TAccessibleNode* memo = tree.Find(ROLE_SYSTEM_TEXT, L"Informe");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->state & STATE_SYSTEM_READONLY);
+    EXPECT_NE(memo->value.find(L"Resultados"), std::wstring::npos);
+    const TAccessibleNode* logo = tree.Find(ROLE_SYSTEM_GRAPHIC, L"Logotipo de Velmora");
+    ASSERT_NE(logo, nullptr);
+    RECT window{};
+    GetWindowRect(Hwnd(form_->BCPanel2), &window);
+    EXPECT_EQ(logo->place.left - window.left, 32);  // where it is drawn
+    EXPECT_EQ(logo->place.right - logo->place.left, 48);
+    for (const TAccessibleNode& node : tree.Nodes()) {
+      if (node.role == ROLE_SYSTEM_PUSHBUTTON || node.role == ROLE_SYSTEM_LINK ||
+          node.role == ROLE_SYSTEM_GRAPHIC || node.role == ROLE_SYSTEM_TEXT) {
+        EXPECT_FALSE(node.name.empty()) << "an object of role " << node.role << " has no name";
+        EXPECT_GT(node.place.right - node.place.left, 0);
+      }
+    }
+    form_->Memo1->Lines().Clear();
+    Press(tree, ROLE_SYSTEM_PUSHBUTTON, L"Obtener Datos");
+    EXPECT_EQ(form_->Memo1->Lines().Lines().size(), 14u);  // the report again
+    Press(tree, ROLE_SYSTEM_PUSHBUTTON, L"Crear Reportes");
+    EXPECT_EQ(menus, 1);
+    Press(tree, ROLE_SYSTEM_PUSHBUTTON, L"Envianos tus comentarios");
+    Press(tree, ROLE_SYSTEM_LINK, L"Me gusta en Facebook");
+    Press(tree, ROLE_SYSTEM_LINK, L"Sitio web tarnwick.example");
+    const UINT_PTR guard = SetTimer(nullptr, 0, 8000, CloseAboutAnyway);
+    SetTimer(nullptr, 0, 200, WalkAboutAndClose);
+    Press(tree, ROLE_SYSTEM_PUSHBUTTON, L"Acerca de");  // the About window, modal
+    KillTimer(nullptr, guard);
+  }
+  EXPECT_FALSE(Form_about->Visible());
+  // Comentarios, Me gusta, the site; then Facebook, Twitter, Donar and the address.
+  EXPECT_EQ(g_opened.size(), 7u);
 }
 
 // The two layers draw the same window: sample points of the panel's background agree
