@@ -105,21 +105,27 @@ int main(int argc, char** argv) {
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
   constexpr int kRuns = 15;
-  std::vector<double> velmora, empty, label;
-  for (int i = 0; i < kRuns; ++i) {
-    empty.push_back(TimeOneStart(argv[0], "empty"));
-    label.push_back(TimeOneStart(argv[0], "label"));
-    velmora.push_back(TimeOneStart(argv[0], "velmora"));
+  // At device pixel ratio 1, and at 2 (a 200 % display: the pictures and the painter's
+  // looks at four times the pixels).
+  for (const char* ratio : {"1", "2"}) {
+    ::setenv("QT_SCALE_FACTOR", ratio, 1);
+    std::vector<double> velmora, empty, label;
+    for (int i = 0; i < kRuns; ++i) {
+      empty.push_back(TimeOneStart(argv[0], "empty"));
+      label.push_back(TimeOneStart(argv[0], "label"));
+      velmora.push_back(TimeOneStart(argv[0], "velmora"));
+    }
+    const double v = Median(velmora) * 1000;
+    const double e = Median(empty) * 1000;
+    std::printf(
+        "Start to window shown, median of %d runs (QT_QPA_PLATFORM=%s, device pixel ratio %s):\n",
+        kRuns, std::getenv("QT_QPA_PLATFORM"), ratio);
+    std::printf("  Velmora main window with its report  %8.1f ms\n", v);
+    std::printf("  empty Qt window, 570 x 437           %8.1f ms\n", e);
+    std::printf("  ratio                                %8.2f\n", v / e);
+    // Any text costs the font database's start (fontconfig): a window with one label.
+    std::printf("  same window with one label           %8.1f ms (ratio %.2f)\n",
+                Median(label) * 1000, v / (Median(label) * 1000));
   }
-  const double v = Median(velmora) * 1000;
-  const double e = Median(empty) * 1000;
-  std::printf("Start to window shown, median of %d runs (QT_QPA_PLATFORM=%s):\n", kRuns,
-              std::getenv("QT_QPA_PLATFORM"));
-  std::printf("  Velmora main window with its report  %8.1f ms\n", v);
-  std::printf("  empty Qt window, 570 x 437           %8.1f ms\n", e);
-  std::printf("  ratio                                %8.2f\n", v / e);
-  // Any text costs the font database's start (fontconfig): a window with one label.
-  std::printf("  same window with one label           %8.1f ms (ratio %.2f)\n",
-              Median(label) * 1000, v / (Median(label) * 1000));
   return 0;
 }
