@@ -59,14 +59,16 @@ for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
   echo "== $exe"
   arch=x86_64; [[ $exe == *windows32* ]] && arch=i686
   dlls=$("$arch-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+  # Only Windows' KnownDLLs, which are never looked for beside the program: any other DLL
+  # is loaded from the system folder at run time (forms/win32/system_library.h).
   for dll in $dlls; do
     case "$dll" in
       kernel32.dll | msvcrt.dll | ole32.dll | oleaut32.dll | shell32.dll | advapi32.dll | user32.dll | \
-        gdi32.dll | comctl32.dll | comdlg32.dll | windowscodecs.dll) ;;
-      *) echo "$exe needs $dll, which is not a system DLL" >&2; exit 1 ;;
+        gdi32.dll | comdlg32.dll) ;;
+      *) echo "$exe imports $dll, which is not one of the KnownDLLs" >&2; exit 1 ;;
     esac
   done
-  echo "imports only system DLLs: $(echo $dlls)"
+  echo "imports only KnownDLLs: $(echo $dlls)"
   # The resources: icon, version strings (UTF-16) and the manifest.
   for text in MAINICON COMENTARIOS Tarnwick Velmora 1.0.0.0 0.0.0.0 "Obtén la Arquitectura de tu CPU."; do
     pattern=$(printf '%s' "$text" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n' | sed 's/../\\x&/g')

@@ -2,8 +2,10 @@
 #include "app/machine_probes.h"
 #include "app/report/report_command.h"
 #include "platform/command_line.h"
+#include "platform/dll_search.h"
 
 int main(int argc, char** argv) {
+  velmora::platform::RestrictDllSearch();  // before any DLL is loaded on demand
   velmora::platform::UseUtf8StandardStreams();
   return velmora::RunReportCommand(velmora::platform::CommandLineArguments(argc, argv),
                                    velmora::MachineProbes(), stdout, stderr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/win32/system_library.h"
 #include "forms/win32/wide_text.h"
 #include "forms/win32/window_classes.h"
 
@@ -123,8 +124,12 @@ class TAccessible final : public IAccessible {
       return S_OK;
     }
     // A form: the system's window object around it.
-    return AccessibleObjectFromWindow(native_->hwnd, static_cast<DWORD>(OBJID_WINDOW),
-                                      IID_IDispatch, reinterpret_cast<void**>(parent));
+    using TFromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+    const auto fromWindow =
+        SystemFunction<TFromWindow>(L"oleacc.dll", "AccessibleObjectFromWindow");
+    return fromWindow ? fromWindow(native_->hwnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                   reinterpret_cast<void**>(parent))
+                      : E_FAIL;
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
     if (!count) {
@@ -368,8 +373,13 @@ LRESULT AnswerGetObject(TNativeWidget& native, WPARAM wParam, LPARAM lParam) {
   if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) {
     return 0;
   }
+  using TLresultFromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+  const auto fromObject = SystemFunction<TLresultFromObject>(L"oleacc.dll", "LresultFromObject");
+  if (!fromObject) {
+    return 0;
+  }
   auto* object = new TAccessible(&native);
-  const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
+  const LRESULT result = fromObject(__uuidof(IAccessible), wParam, object);
   object->Release();
   return result;
 }

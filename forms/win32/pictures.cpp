@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/scaling.h"
+#include "forms/win32/system_library.h"
 #include "forms/win32/wide_text.h"
 
 namespace velmora::forms::win32 {
@@ -26,6 +27,8 @@ painter::TPixelBuffer DecodedResource(const std::string& id) {
   if (!bytes || size == 0) {
     return {};
   }
+  using TConvert = HRESULT(WINAPI*)(REFWICPixelFormatGUID, IWICBitmapSource*, IWICBitmapSource**);
+  const auto convert = SystemFunction<TConvert>(L"windowscodecs.dll", "WICConvertBitmapSource");
   ComPtr<IWICImagingFactory> factory;
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
@@ -40,9 +43,8 @@ painter::TPixelBuffer DecodedResource(const std::string& id) {
       FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size)) ||
       FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                               decoder.GetAddressOf())) ||
-      FAILED(decoder->GetFrame(0, frame.GetAddressOf())) ||
-      FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(),
-                                    converted.GetAddressOf())) ||
+      FAILED(decoder->GetFrame(0, frame.GetAddressOf())) || !convert ||
+      FAILED(convert(GUID_WICPixelFormat32bppPBGRA, frame.Get(), converted.GetAddressOf())) ||
       FAILED(converted->GetSize(&width, &height)) || width == 0 || height == 0 || width > 4096 ||
       height > 4096) {
     return {};

@@ -10,6 +10,7 @@
 #include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/graphic_controls.h"
+#include "forms/win32/system_library.h"
 
 namespace velmora::forms::win32 {
 
@@ -237,7 +238,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void RegisterClasses() {
   static const bool registered = [] {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    using TInit = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    if (const auto init = SystemFunction<TInit>(L"comctl32.dll", "InitCommonControlsEx")) {
+      init(&controls);
+    }
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW form{};
     form.cbSize = sizeof(form);
