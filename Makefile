@@ -3,6 +3,10 @@
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+PACKAGE_BUILD ?= build-package
+# Builds carry the time of the last commit, not the time they were made.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+export SOURCE_DATE_EPOCH
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
@@ -55,10 +59,11 @@ bench-compare:
 	$(MAKE) build
 	bash scripts/bench-compare.sh $(BUILD)
 
-# The Debian package, in $(BUILD)/velmora_VERSION_ARCH.deb.
-package: build
-	@bash scripts/install-deps.sh package
-	cd $(BUILD) && cpack
+# The Debian package, in $(PACKAGE_BUILD)/velmora_VERSION_ARCH.deb (and velmora-dbgsym),
+# built with Debian's flags in a folder of its own.
+package:
+	@bash scripts/install-deps.sh run package
+	bash scripts/build-package.sh $(PACKAGE_BUILD)
 
 # The long-mode probe's 32-bit x86 assembly, built with -m32 and run under qemu-i386.
 m32-check:

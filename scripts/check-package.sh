@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian package that `make package` made, runs the installed report
-# command, checks the installed desktop files, and removes the package again.
+# Checks the Debian package that `make package` made with lintian, installs it, runs the
+# installed report command, checks the installed desktop files, and removes it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-deb=$(ls build/velmora_*.deb | head -n 1)
+deb=$(ls "${PACKAGE_BUILD:-build-package}"/velmora_*.deb | head -n 1)
+
+echo "== lintian -I --pedantic $deb"
+findings=$(lintian -I --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+[ -z "$findings" ] || printf '%s\n' "$findings"
+if printf '%s\n' "$findings" | grep -q '^[EW]: '; then
+  echo "lintian finds errors or warnings in $deb" >&2
+  exit 1
+fi
+echo "no error or warning"
 run=(); [ "$(id -u)" -ne 0 ] && run=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 
@@ -15,7 +24,9 @@ for file in /usr/bin/velmora /usr/share/applications/example.tarnwick.Velmora.de
   /usr/share/metainfo/example.tarnwick.Velmora.metainfo.xml \
   /usr/share/icons/hicolor/48x48/apps/example.tarnwick.Velmora.png \
   /usr/share/icons/hicolor/scalable/apps/example.tarnwick.Velmora.svg \
-  /usr/share/man/man1/velmora-report.1 /usr/share/velmora/velmora.fact; do
+  /usr/share/man/man1/velmora-report.1.gz /usr/share/man/man1/velmora.1.gz \
+  /usr/share/doc/velmora/copyright /usr/share/doc/velmora/changelog.gz \
+  /usr/share/velmora/velmora.fact; do
   [ -e "$file" ] || { echo "missing after install: $file" >&2; exit 1; }
 done
 # The Ansible facts script prints the JSON report and ends well.

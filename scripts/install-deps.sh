@@ -9,9 +9,9 @@ declare -A groups=(
   [test]="libgtest-dev libbenchmark-dev chromium valgrind desktop-file-utils appstream qemu-user ansible-core xvfb xauth at-spi2-core python3-pyatspi dbus"
   [m32]="g++-multilib qemu-user"
   [fuzz]="clang libclang-rt-14-dev"
-  [package]="dpkg-dev"
+  [package]="dpkg-dev lintian"
   [bench]="valgrind dmidecode bc"
-  [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox"
+  [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox wixl msitools librsvg2-bin"
 )
 
 wanted=()

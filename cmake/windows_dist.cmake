@@ -1,0 +1,50 @@
+# What Windows users get, in dist/ of the build folder (target velmora_dist, built with
+# everything):
+#   velmora.exe, velmora-report.exe            stripped, each with a debug link to
+#   velmora.exe.debug, velmora-report.exe.debug  its debug information beside it
+#   velmora-VERSION-ARCH.msi                    the installer (scripts/make-msi.sh)
+#   velmora-VERSION-ARCH.zip                    the two programs, for those who copy them
+# Every file carries SOURCE_DATE_EPOCH's time, so one commit gives the same bytes.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(arch x64)
+else()
+  set(arch x86)
+endif()
+find_program(WIXL wixl REQUIRED)  # msitools' wixl; make windows installs it
+set(dist ${PROJECT_BINARY_DIR}/dist)
+set(epoch ${VELMORA_SOURCE_DATE_EPOCH})
+set(stamped ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch})
+set(shipped "")
+foreach(program velmora velmora-report)
+  set(exe ${dist}/${program}.exe)
+  add_custom_command(OUTPUT ${exe} ${exe}.debug
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
+    COMMAND ${stamped} ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${program}> ${exe}.debug
+    COMMAND ${stamped} ${CMAKE_STRIP} --strip-all -o ${exe} $<TARGET_FILE:${program}>
+    COMMAND ${stamped} ${CMAKE_OBJCOPY} --add-gnu-debuglink=${program}.exe.debug ${program}.exe
+    COMMAND touch -d @${epoch} ${exe} ${exe}.debug
+    WORKING_DIRECTORY ${dist}
+    DEPENDS ${program}
+    COMMENT "Stripping ${program}.exe, its debug information beside it"
+    VERBATIM)
+  list(APPEND shipped ${exe} ${exe}.debug)
+endforeach()
+set(name velmora-${PROJECT_VERSION}-${arch})
+add_custom_command(OUTPUT ${dist}/${name}.msi
+  COMMAND ${stamped} bash ${PROJECT_SOURCE_DIR}/scripts/make-msi.sh ${arch} ${PROJECT_VERSION}
+    ${dist} ${dist}/${name}.msi
+  DEPENDS ${shipped} ${PROJECT_SOURCE_DIR}/scripts/make-msi.sh ${PROJECT_SOURCE_DIR}/scripts/msi-normalise.pl
+    ${PROJECT_SOURCE_DIR}/resources/windows/velmora.wxs ${PROJECT_SOURCE_DIR}/resources/windows/velmora.ico
+  COMMENT "Building the installer ${name}.msi"
+  VERBATIM)
+# The archive's entries dated SOURCE_DATE_EPOCH (which string(TIMESTAMP) follows), in UTC.
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+string(TIMESTAMP zip_date "%Y-%m-%d %H:%M:%S UTC" UTC)
+add_custom_command(OUTPUT ${dist}/${name}.zip
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${dist}/${name}.zip
+    --format=zip --mtime=${zip_date} velmora.exe velmora-report.exe
+  WORKING_DIRECTORY ${dist}
+  DEPENDS ${shipped}
+  COMMENT "Packing ${name}.zip"
+  VERBATIM)
+add_custom_target(velmora_dist ALL DEPENDS ${shipped} ${dist}/${name}.msi ${dist}/${name}.zip)
