@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the last commit twice, in two folders of different names and depths, and
+# compares what users get: the Debian package (and its debug package), the two Linux
+# programs, and for both Windows architectures the two stripped programs, the installer
+# and the zip. Prints each file's SHA-256; fails when any pair differs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+sides=("$work/a/velmora" "$work/second-build/somewhere/deeper/velmora")
+
+build() {
+  local top=$1
+  git clone -q "$PWD" "$top"
+  cd "$top"
+  bash scripts/build-package.sh build-package >/dev/null
+  for arch in x86_64 i686; do
+    cmake -S . -B "build-$arch" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
+      -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$arch-w64-mingw32.cmake" -DVELMORA_BUILD_GUI=ON \
+      -DVELMORA_BUILD_TESTS=OFF >/dev/null
+    cmake --build "build-$arch" --target velmora_dist >/dev/null
+  done
+}
+for side in "${sides[@]}"; do
+  build "$side" >"$side.log" 2>&1 &
+done
+failed=0
+for job in $(jobs -p); do
+  wait "$job" || failed=1
+done
+if [ "$failed" -ne 0 ]; then
+  tail -n 30 "$work"/*.log "$work"/*/*/*/*.log 2>/dev/null >&2 || true
+  echo "a build failed" >&2
+  exit 1
+fi
+
+echo "Built twice from $(git rev-parse --short HEAD) (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH):"
+echo "  ${sides[0]}"
+echo "  ${sides[1]}"
+different=0
+cd "${sides[0]}"
+for file in build-package/velmora_*.deb build-package/velmora-dbgsym_*.ddeb \
+  build-package/app/velmora build-package/app/velmora-report \
+  build-x86_64/dist/velmora.exe build-x86_64/dist/velmora-report.exe \
+  build-x86_64/dist/velmora-*.msi build-x86_64/dist/velmora-*.zip \
+  build-i686/dist/velmora.exe build-i686/dist/velmora-report.exe \
+  build-i686/dist/velmora-*.msi build-i686/dist/velmora-*.zip; do
+  a=$(sha256sum "${sides[0]}/$file" | cut -d' ' -f1)
+  b=$(sha256sum "${sides[1]}/$file" | cut -d' ' -f1)
+  if [ "$a" = "$b" ]; then
+    printf '  same       %s  %s\n' "$a" "$file"
+  else
+    printf '  DIFFERENT  %s  %s\n             %s\n' "$a" "$file" "$b"
+    different=1
+    if command -v diffoscope >/dev/null; then
+      diffoscope "${sides[0]}/$file" "${sides[1]}/$file" | head -n 40 || true
+    fi
+  fi
+done
+if [ "$different" -ne 0 ]; then
+  echo "the two builds differ" >&2
+  exit 1
+fi
+echo "every artefact is byte-identical"
