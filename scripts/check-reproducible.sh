@@ -22,15 +22,16 @@ build() {
     cmake --build "build-$arch" --target velmora_dist >/dev/null
   done
 }
-for side in "${sides[@]}"; do
-  build "$side" >"$side.log" 2>&1 &
+for i in 0 1; do
+  mkdir -p "$(dirname "${sides[$i]}")"
+  (build "${sides[$i]}") >"$work/build-$i.log" 2>&1 &
 done
 failed=0
 for job in $(jobs -p); do
   wait "$job" || failed=1
 done
 if [ "$failed" -ne 0 ]; then
-  tail -n 30 "$work"/*.log "$work"/*/*/*/*.log 2>/dev/null >&2 || true
+  tail -n 30 "$work"/build-*.log >&2 || true
   echo "a build failed" >&2
   exit 1
 fi

@@ -91,6 +91,9 @@ for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
   fi
 done
 
+echo "== the installer: install, shortcut, start, upgrade, removal"
+"${display[@]}" bash scripts/check-installer.sh "$win64"
+
 echo "== start-up of the window program (a window manager gives it its frame)"
 "${display[@]}" bash -c "openbox >/dev/null 2>&1 & sleep 1; scripts/wine-run.sh '$win64/tests/windows/velmora_startup_bench.exe'" ||
   echo "(the start-up benchmark did not finish)"
