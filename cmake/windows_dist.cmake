@@ -37,12 +37,13 @@ add_custom_command(OUTPUT ${dist}/${name}.msi
     ${PROJECT_SOURCE_DIR}/resources/windows/velmora.wxs ${PROJECT_SOURCE_DIR}/resources/windows/velmora.ico
   COMMENT "Building the installer ${name}.msi"
   VERBATIM)
-# The archive's entries dated SOURCE_DATE_EPOCH (which string(TIMESTAMP) follows), in UTC.
-set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-string(TIMESTAMP zip_date "%Y-%m-%d %H:%M:%S UTC" UTC)
+# The archive: entries in a fixed order, dated as the files (SOURCE_DATE_EPOCH, in UTC),
+# without the extra fields that would record access times or owners.
+find_program(ZIP zip REQUIRED)  # make windows installs it
 add_custom_command(OUTPUT ${dist}/${name}.zip
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${dist}/${name}.zip
-    --format=zip --mtime=${zip_date} velmora.exe velmora-report.exe
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${dist}/${name}.zip
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -q -X -D -9 ${dist}/${name}.zip
+    velmora.exe velmora-report.exe
   WORKING_DIRECTORY ${dist}
   DEPENDS ${shipped}
   COMMENT "Packing ${name}.zip"

@@ -18,4 +18,19 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DVELMORA_WERROR=ON \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build"
 (cd "$build" && cpack >/dev/null)
+# CPack dates the files inside by SOURCE_DATE_EPOCH but the ar members that hold them
+# (debian-binary, control, data) by the clock: those get SOURCE_DATE_EPOCH too.
+for deb in "$build"/velmora_*.deb "$build"/velmora-dbgsym_*.ddeb; do
+  perl -e '
+    my ($file, $epoch) = @ARGV;
+    open(my $f, "+<:raw", $file) or die "$file: $!\n";
+    my $at = 8;  # after "!<arch>\n"
+    while (seek($f, $at, 0) && read($f, my $header, 60) == 60) {
+      seek($f, $at + 16, 0);
+      print $f sprintf("%-12d", $epoch);
+      my $size = substr($header, 48, 10) + 0;
+      $at += 60 + $size + ($size % 2);
+    }
+    close($f);' "$deb" "$SOURCE_DATE_EPOCH"
+done
 ls "$build"/velmora_*.deb "$build"/velmora-dbgsym_*.ddeb

@@ -11,7 +11,7 @@ declare -A groups=(
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev lintian"
   [bench]="valgrind dmidecode bc"
-  [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox wixl msitools librsvg2-bin"
+  [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox wixl msitools zip librsvg2-bin"
 )
 
 wanted=()
