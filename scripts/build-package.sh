@@ -18,6 +18,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DVELMORA_WERROR=ON \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build"
 (cd "$build" && cpack >/dev/null)
+# CPack writes the debug package's md5sums with the build folder's absolute paths: packed
+# again with the paths relative to the root, as dpkg expects them.
+ddeb=$(ls "$build"/velmora-dbgsym_*.ddeb)
+tree=$build/dbgsym-tree
+rm -rf "$tree"
+dpkg-deb -R "$ddeb" "$tree"
+sed -i 's|  .*/usr/lib/debug/|  usr/lib/debug/|' "$tree/DEBIAN/md5sums"
+dpkg-deb --root-owner-group -Zgzip -b "$tree" "$ddeb" >/dev/null
+rm -rf "$tree"
 # CPack dates the files inside by SOURCE_DATE_EPOCH but the ar members that hold them
 # (debian-binary, control, data) by the clock: those get SOURCE_DATE_EPOCH too.
 for deb in "$build"/velmora_*.deb "$build"/velmora-dbgsym_*.ddeb; do
