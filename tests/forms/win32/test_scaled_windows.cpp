@@ -10,32 +10,17 @@
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
 #include "forms/win32/native_widget.h"
+#include "support/win32_main_window.h"
 #include "support/win32_screenshot.h"
 #include "tables/dump_file_source.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
 
 constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 constexpr wchar_t kScaledRun[] = L"--scaled-run";
-forms::TApplication* g_app = nullptr;
-
-HWND Hwnd(const forms::TControl* control) {
-  return control->Native()->hwnd;
-}
-
-void Pump() {
-  MSG message;
-  for (int round = 0; round < 5; ++round) {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(20);
-  }
-}
-
 SIZE ClientSize(HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -62,28 +47,8 @@ LONG GlyphWidth(HWND button) {
   return bitmap.bmWidth;
 }
 
-class ScaledWindows : public ::testing::Test {
+class ScaledWindows : public TMainWindowTest {
  protected:
-  void SetUp() override {
-    forms::TModalHooks hooks;
-    hooks.ExceptionBox = [](const std::string&, const std::string&) { return true; };
-    forms::SetModalHooks(hooks);
-    Unit1::ShellOpen = [](const std::string&) { return true; };
-    Unit1::ReportProbes = [] {
-      return TReportProbes{
-          DumpFileSource(std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin"),
-          [] { return true; }, [] { return true; }};
-    };
-    g_app->CreateForm(Unit1::Form1);
-    form_ = Unit1::Form1;
-    form_->Show();
-    Pump();
-  }
-  void TearDown() override {
-    g_app->DestroyForms();
-    Unit1::Finalize();
-    forms::SetModalHooks({});
-  }
   // The window's DPI changes as Windows changes it: WM_DPICHANGED with a place for it.
   void ChangeDpi(int dpi) {
     RECT place{};
@@ -92,8 +57,6 @@ class ScaledWindows : public ::testing::Test {
                  reinterpret_cast<LPARAM>(&place));
     Pump();
   }
-
-  TForm1* form_ = nullptr;
 };
 
 TEST_F(ScaledWindows, MainWindowIsOneAndAHalfTimesItsSize) {
@@ -109,8 +72,8 @@ TEST_F(ScaledWindows, MainWindowIsOneAndAHalfTimesItsSize) {
   GetWindowRect(Hwnd(form_->Memo1), &memo);
   EXPECT_EQ(memo.right - memo.left, 768);
   EXPECT_EQ(memo.bottom - memo.top, 431);
-  test::SaveBmp(test::Screenshot(Hwnd(form_)),
-                std::string(VELMORA_ARTIFACTS_DIR) + "/main-window-win32@1.5.bmp");
+  SaveBmp(Screenshot(Hwnd(form_)),
+          std::string(VELMORA_ARTIFACTS_DIR) + "/main-window-win32@1.5.bmp");
 }
 
 TEST_F(ScaledWindows, AboutWindowIsOneAndAHalfTimesItsSize) {
@@ -124,8 +87,8 @@ TEST_F(ScaledWindows, AboutWindowIsOneAndAHalfTimesItsSize) {
   const RECT& donar = about->Image4->Native()->bounds;
   EXPECT_EQ(donar.right - donar.left, 170);
   EXPECT_EQ(donar.bottom - donar.top, 96);
-  test::SaveBmp(test::Screenshot(Hwnd(about)),
-                std::string(VELMORA_ARTIFACTS_DIR) + "/about-window-win32@1.5.bmp");
+  SaveBmp(Screenshot(Hwnd(about)),
+          std::string(VELMORA_ARTIFACTS_DIR) + "/about-window-win32@1.5.bmp");
   about->Close();
 }
 

@@ -17,6 +17,7 @@
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
 #include "forms/win32/native_widget.h"
+#include "support/win32_main_window.h"
 #include "support/win32_screenshot.h"
 #include "tables/dump_file_source.h"
 
@@ -25,53 +26,11 @@ using namespace velmora::test;
 
 namespace {
 
-forms::TApplication* g_app = nullptr;
-
-HWND Hwnd(const forms::TControl* control) {
-  return control->Native()->hwnd;
-}
-
 LONG Style(HWND hwnd) {
   return GetWindowLongW(hwnd, GWL_STYLE);
 }
 
-// Lets the window process what is pending (painting, sizes).
-void Pump() {
-  MSG message;
-  for (int round = 0; round < 5; ++round) {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(20);
-  }
-}
-
-class Win32Forms : public ::testing::Test {
- protected:
-  void SetUp() override {
-    forms::TModalHooks hooks;
-    hooks.ExceptionBox = [](const std::string&, const std::string&) { return true; };
-    Unit1::ShellOpen = [](const std::string&) { return true; };
-    forms::SetModalHooks(hooks);
-    Unit1::ReportProbes = [] {
-      return TReportProbes{
-          DumpFileSource(std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin"),
-          [] { return true; }, [] { return true; }};
-    };
-    g_app->CreateForm(Unit1::Form1);
-    form_ = Unit1::Form1;
-    form_->Show();
-    Pump();
-  }
-  void TearDown() override {
-    g_app->DestroyForms();
-    Unit1::Finalize();
-    forms::SetModalHooks({});
-  }
-
-  TForm1* form_ = nullptr;
-};
+class Win32Forms : public TMainWindowTest {};
 
 TEST_F(Win32Forms, MainWindowHasItsClientAreaFixedFrameAndPlace) {
   const HWND hwnd = Hwnd(form_);
