@@ -101,9 +101,10 @@ TLinear Mix(const TLinear& a, const TLinear& b, float t) {
           a.A + (b.A - a.A) * t};
 }
 
-// Coverage (0 to 1) of a pixel by a rounded rectangle, sampled 4 × 4 times.
+// Coverage (0 to 1) of a pixel by a rounded rectangle whose corners are quarter ellipses
+// of radii rx across and ry down, sampled 4 × 4 times.
 float RoundRectCoverage(int x, int y, double left, double top, double right, double bottom,
-                        double radius) {
+                        double rx, double ry) {
   // Most pixels lie wholly inside or outside: only the edges and corners are sampled.
   if (x + 1 <= left || x >= right || y + 1 <= top || y >= bottom) {
     return 0.0f;
@@ -111,8 +112,7 @@ float RoundRectCoverage(int x, int y, double left, double top, double right, dou
   const bool insideAcross = x >= left && x + 1 <= right;
   const bool insideDown = y >= top && y + 1 <= bottom;
   if (insideAcross && insideDown &&
-      ((x >= left + radius && x + 1 <= right - radius) ||
-       (y >= top + radius && y + 1 <= bottom - radius))) {
+      ((x >= left + rx && x + 1 <= right - rx) || (y >= top + ry && y + 1 <= bottom - ry))) {
     return 1.0f;
   }
   int inside = 0;
@@ -124,9 +124,10 @@ float RoundRectCoverage(int x, int y, double left, double top, double right, dou
         continue;
       }
       // Distance outside the inner rectangle whose corners are the arcs' centres.
-      const double cx = std::clamp(px, left + radius, right - radius);
-      const double cy = std::clamp(py, top + radius, bottom - radius);
-      if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius) {
+      const double dx = px - std::clamp(px, left + rx, right - rx);
+      const double dy = py - std::clamp(py, top + ry, bottom - ry);
+      // (dx / rx)² + (dy / ry)² ≤ 1 without dividing: exact for the quarter-pixel samples.
+      if (dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry) {
         ++inside;
       }
     }
@@ -262,10 +263,10 @@ void PaintMaterialButton(TPixelBuffer& buffer, const TMaterialButtonLook& look, 
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       face[static_cast<std::size_t>(y * w + x)] =
-          RoundRectCoverage(x, y, left, top, right, bottom, radius);
+          RoundRectCoverage(x, y, left, top, right, bottom, radius, radius);
       // The shadow falls a little below the face.
       shadow[static_cast<std::size_t>(y * w + x)] =
-          RoundRectCoverage(x, y, left, top + s / 2, right, bottom + s / 2, radius);
+          RoundRectCoverage(x, y, left, top + s / 2, right, bottom + s / 2, radius, radius);
     }
   }
   shadow = Blurred(std::move(shadow), w, h, look.ShadowSize / 2 + 1);
@@ -303,6 +304,28 @@ void DrawPicture(TPixelBuffer& target, int x, int y, const TPixelBuffer& picture
           out |= std::min<std::uint32_t>(255, sc + (d * (255 - a) + 127) / 255) << shift;
         }
         dst = out;
+      }
+    }
+  }
+}
+
+void CutOutRoundRect(TPixelBuffer& background, double left, double top, double right, double bottom,
+                     double radiusX, double radiusY) {
+  const double rx = std::clamp(radiusX, 0.0, std::max(0.0, (right - left) / 2));
+  const double ry = std::clamp(radiusY, 0.0, std::max(0.0, (bottom - top) / 2));
+  for (int y = 0; y < background.Height; ++y) {
+    for (int x = 0; x < background.Width; ++x) {
+      const float inside = RoundRectCoverage(x, y, left, top, right, bottom, rx, ry);
+      std::uint32_t& pixel = background.Pixels[static_cast<std::size_t>(y * background.Width + x)];
+      if (inside >= 1.0f) {
+        pixel = 0;
+      } else if (inside > 0.0f) {
+        const auto keep = static_cast<std::uint32_t>(std::lround((1.0f - inside) * 256));
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+          out |= ((((pixel >> shift) & 0xFF) * keep) >> 8) << shift;
+        }
+        pixel = out;
       }
     }
   }

@@ -53,6 +53,13 @@ void PaintMaterialButton(TPixelBuffer& buffer, const TMaterialButtonLook& look, 
 // clipped to the target.
 void DrawPicture(TPixelBuffer& target, int x, int y, const TPixelBuffer& picture);
 
+// Of `background` (the pixels behind a control whose shape is a rounded rectangle), what
+// the control leaves showing: the pixels outside the rectangle [left, right) × [top,
+// bottom) with quarter ellipses of radii radiusX, radiusY as corners, the edge's pixels
+// in the part they lie outside (anti-aliased); transparent inside.
+void CutOutRoundRect(TPixelBuffer& background, double left, double top, double right, double bottom,
+                     double radiusX, double radiusY);
+
 // `picture` resized to width × height, each new pixel the mean of the area it covers
 // (a box filter over premultiplied pixels): a larger picture reduced without aliasing.
 TPixelBuffer Resized(const TPixelBuffer& picture, int width, int height);

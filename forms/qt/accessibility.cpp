@@ -2,7 +2,8 @@
 // - a form is a frame, or a modal dialog while it is shown modally;
 // - the flat button is a push button named by its caption, with a press action;
 // - a label or picture with a click event is a link, named by what it opens, with a
-//   press action; a picture without one is an image with its name.
+//   press action; a picture without one is an image with its name;
+// - what only draws over another control (the memo's corners) is invisible.
 // Qt's own widgets (push buttons, edit boxes, the memo) keep Qt's interfaces.
 #include "forms/qt/accessibility.h"
 
@@ -80,7 +81,21 @@ class TFormAccessible final : public QAccessibleWidget {
   TFormWidget* Form() const { return static_cast<TFormWidget*>(widget()); }
 };
 
+// A widget that only draws (the memo's corners): invisible to a screen reader.
+class TDrawingOnlyAccessible final : public QAccessibleWidget {
+ public:
+  explicit TDrawingOnlyAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.invisible = true;
+    return state;
+  }
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
+  if (auto* corners = dynamic_cast<TMemoCorners*>(object)) {
+    return new TDrawingOnlyAccessible(corners);
+  }
   if (auto* form = dynamic_cast<TFormWidget*>(object)) {
     return new TFormAccessible(form);
   }

@@ -1,7 +1,11 @@
 // The memo on QPlainTextEdit: one text block per line, read-only but selectable.
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 #include "forms/forms.h"
 #include "forms/qt/helpers.h"
@@ -12,6 +16,116 @@ namespace velmora::forms {
 
 using namespace qt;
 using toolkit::RaiseEvent;
+
+// ---- The rounded shape -----------------------------------------------------------------
+
+namespace qt {
+namespace {
+
+// The parent's pixels behind `area` (device pixels of the widget `child`): the panel's
+// painted background, or the parent's background colour.
+painter::TPixelBuffer BackgroundBehind(const QWidget& child, const QRect& area) {
+  painter::TPixelBuffer out(area.width(), area.height());
+  const qreal ratio = child.devicePixelRatioF();
+  const QPoint origin(qRound(child.x() * ratio) + area.x(), qRound(child.y() * ratio) + area.y());
+  if (auto* panel = dynamic_cast<TPanelWidget*>(child.parentWidget())) {
+    const painter::TPixelBuffer& background = panel->Background();
+    for (int y = 0; y < out.Height; ++y) {
+      for (int x = 0; x < out.Width; ++x) {
+        const int px = std::clamp(origin.x() + x, 0, background.Width - 1);
+        const int py = std::clamp(origin.y() + y, 0, background.Height - 1);
+        out.Pixels[static_cast<std::size_t>(y * out.Width + x)] =
+            background.Pixels.empty() ? 0 : background.At(px, py);
+      }
+    }
+  } else if (const QWidget* parent = child.parentWidget()) {
+    const QRgb colour = parent->palette().color(parent->backgroundRole()).rgba();
+    std::fill(out.Pixels.begin(), out.Pixels.end(), qPremultiply(colour));
+  }
+  return out;
+}
+
+}  // namespace
+
+TMemoCorners::TMemoCorners(QWidget* memo) : QWidget(memo) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+}
+
+void TMemoCorners::SetShape(const QRect& shape, int radiusX, int radiusY) {
+  shape_ = shape;
+  radiusX_ = std::max(0, radiusX);
+  radiusY_ = std::max(0, radiusY);
+  setGeometry(parentWidget()->rect());
+  // Only the four corners, one logical pixel more than the arcs: the rest of the memo is
+  // never painted over nor waits for this widget.
+  const int w = std::min(radiusX_ + 1, shape.width());
+  const int h = std::min(radiusY_ + 1, shape.height());
+  QRegion corners;
+  corners += QRect(shape.left(), shape.top(), w, h);
+  corners += QRect(shape.right() + 1 - w, shape.top(), w, h);
+  corners += QRect(shape.left(), shape.bottom() + 1 - h, w, h);
+  corners += QRect(shape.right() + 1 - w, shape.bottom() + 1 - h, w, h);
+  // Outside the shape the parent shows whole.
+  setMask(QRegion(rect()) - QRegion(shape) + corners);
+  update();
+}
+
+void TMemoCorners::paintEvent(QPaintEvent* event) {
+  const qreal ratio = devicePixelRatioF();
+  const QWidget& memo = *parentWidget();
+  QPainter painter(this);
+  for (const QRect& logical : event->region()) {
+    const QRect area(QPoint(static_cast<int>(std::floor(logical.left() * ratio)),
+                            static_cast<int>(std::floor(logical.top() * ratio))),
+                     QPoint(static_cast<int>(std::ceil((logical.right() + 1) * ratio)) - 1,
+                            static_cast<int>(std::ceil((logical.bottom() + 1) * ratio)) - 1));
+    painter::TPixelBuffer pixels = BackgroundBehind(memo, area);
+    painter::CutOutRoundRect(
+        pixels, shape_.left() * ratio - area.left(), shape_.top() * ratio - area.top(),
+        (shape_.right() + 1) * ratio - area.left(), (shape_.bottom() + 1) * ratio - area.top(),
+        radiusX_ * ratio, radiusY_ * ratio);
+    QImage image = ImageOf(pixels);
+    image.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(area.left() / ratio, area.top() / ratio), image);
+  }
+}
+
+TMemoWidget::TMemoWidget(QWidget* parent)
+    : QPlainTextEdit(parent), corners_(new TMemoCorners(this)) {}
+
+void TMemoWidget::SetRoundRectShape(const QRect& shape, int ellipseWidth, int ellipseHeight) {
+  shape_ = shape;
+  ellipseWidth_ = ellipseWidth;
+  ellipseHeight_ = ellipseHeight;
+  ApplyShape();
+}
+
+void TMemoWidget::ApplyShape() {
+  shapeRatio_ = devicePixelRatioF();
+  if (shapeRatio_ == 1) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(shape_), ellipseWidth_ / 2.0, ellipseHeight_ / 2.0);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    corners_->hide();
+    return;
+  }
+  clearMask();
+  corners_->SetShape(shape_, ellipseWidth_ / 2, ellipseHeight_ / 2);
+  corners_->show();
+  corners_->raise();
+}
+
+bool TMemoWidget::event(QEvent* event) {
+  // On another screen the ratio may be another: the shape is made again for it.
+  if (event->type() == QEvent::ScreenChangeInternal && !shape_.isNull() &&
+      devicePixelRatioF() != shapeRatio_) {
+    ApplyShape();
+  }
+  return QPlainTextEdit::event(event);
+}
+
+}  // namespace qt
 
 // ---- TMemo --------------------------------------------------------------------------
 
@@ -73,10 +187,9 @@ TRect TMemo::ClientRect() const {
   return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 void TMemo::SetRoundRectShape(const TRect& rect, int ellipseWidth, int ellipseHeight) {
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
-                      ellipseWidth / 2.0, ellipseHeight / 2.0);
-  MemoOf(Native())->setMask(QRegion(path.toFillPolygon().toPolygon()));
+  MemoOf(Native())->SetRoundRectShape(
+      QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top), ellipseWidth,
+      ellipseHeight);
 }
 TRect TMemo::FormattingRect() const {
   TMemoWidget* memo = MemoOf(Native());

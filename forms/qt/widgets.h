@@ -202,14 +202,19 @@ class TPanelWidget final : public QWidget {
     update();
   }
 
- protected:
-  void paintEvent(QPaintEvent*) override {
+  // The background at the device's pixels, painted once per size.
+  const painter::TPixelBuffer& Background() {
     const QSize device = DeviceSize(*this);
     if (buffer_.Width != device.width() || buffer_.Height != device.height()) {
       buffer_ = painter::TPixelBuffer(device.width(), device.height());
       painter::PaintPanel(buffer_, painter::Scaled(*look, DpiOf(devicePixelRatioF())));
     }
-    QImage image = ImageOf(buffer_);
+    return buffer_;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QImage image = ImageOf(Background());
     image.setDevicePixelRatio(devicePixelRatioF());
     QPainter(this).drawImage(QRectF(rect()), image);
   }
@@ -218,11 +223,46 @@ class TPanelWidget final : public QWidget {
   painter::TPixelBuffer buffer_;  // the background, painted once per size
 };
 
+// Over a memo with rounded corners on a scaled display, above its viewport and scroll
+// bars: what the memo leaves showing of its parent, at the device's pixels. (A widget's
+// mask is in logical pixels: at a ratio of 2 its edge would step by two.) Screen readers
+// do not see it.
+class TMemoCorners final : public QWidget {
+ public:
+  explicit TMemoCorners(QWidget* memo);
+  void SetShape(const QRect& shape, int radiusX, int radiusY);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QRect shape_;
+  int radiusX_ = 0;
+  int radiusY_ = 0;
+  QImage image_;  // made once per size, shape and ratio
+};
+
 class TMemoWidget final : public QPlainTextEdit {
  public:
-  using QPlainTextEdit::QPlainTextEdit;
+  explicit TMemoWidget(QWidget* parent);
   using QPlainTextEdit::setViewportMargins;
   using QPlainTextEdit::viewportMargins;
+
+  // The memo's shape: a rounded rectangle with corners of the ellipse's size. At a
+  // device pixel ratio of 1 it is the widget's mask; otherwise the corners are drawn over.
+  void SetRoundRectShape(const QRect& shape, int ellipseWidth, int ellipseHeight);
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void ApplyShape();
+
+  TMemoCorners* corners_;
+  QRect shape_;
+  int ellipseWidth_ = 0;
+  int ellipseHeight_ = 0;
+  qreal shapeRatio_ = 0;  // the device pixel ratio the shape was applied at
 };
 
 // An edit box that, unlike Qt's default, does not select its whole text when the tab

@@ -165,11 +165,20 @@ class TestMainWindow : public QObject {
     QCOMPARE(memo->frameStyle(), int(QFrame::NoFrame));
     QCOMPARE(form->Memo1->FormattingRect(), (forms::TRect{5, 5, 507, 282}));
     QApplication::processEvents();  // lay the memo out
-    const QRegion mask = memo->mask();
-    QVERIFY(!mask.isEmpty());
-    QVERIFY(!mask.contains(QPoint(0, 0)));  // the corner is cut away
-    QVERIFY(mask.contains(QPoint(10, 10)));
-    QVERIFY(mask.contains(QPoint(256, 0)));  // the edges stay
+    // As shown: at the corners the panel, inside them and along the edges the memo.
+    const QImage shot = Widget(form)->grab().toImage();
+    const QColor base = memo->palette().color(QPalette::Base);
+    const auto shown = [&](QPoint memoPoint) {
+      const QPoint p = memo->mapTo(Widget(form), memoPoint) * shot.devicePixelRatio();
+      return shot.pixelColor(p);
+    };
+    for (const QPoint corner : {QPoint(0, 0), QPoint(511, 0), QPoint(0, 286), QPoint(511, 286)}) {
+      QVERIFY2(shown(corner) != base,
+               qPrintable(QString("corner %1,%2").arg(corner.x()).arg(corner.y())));
+    }
+    for (const QPoint inside : {QPoint(10, 10), QPoint(256, 0), QPoint(0, 143), QPoint(501, 276)}) {
+      QCOMPARE(shown(inside), base);
+    }
     QCOMPARE(memo->viewport()->geometry(), QRect(5, 5, 502, 277));
   }
 
@@ -442,8 +451,8 @@ class TestMainWindow : public QObject {
   }
 
   // On a scaled display (this test runs at ratios 1, 1.5 and 2) the panel, the flat
-  // button with its caption and the pictures are drawn at the device's pixels, not drawn
-  // at 1× and enlarged.
+  // button with its caption, the memo's corners and the pictures are drawn at the device's pixels,
+  // not drawn at 1× and enlarged.
   void drawnAtTheDevicesPixels() {
     const qreal ratio = qApp->devicePixelRatio();
     if (ratio == 1) {
@@ -467,6 +476,16 @@ class TestMainWindow : public QObject {
     for (const forms::TControl* picture : {form->Image1, form->Image2, form->Image3}) {
       QVERIFY(!PixelDoubled(region(picture)));
     }
+    // The memo's rounded corner: which pixels show the memo and which the panel.
+    const QColor base = Widget(form->Memo1)->palette().color(QPalette::Base);
+    const QPoint memo = Widget(form->Memo1)->mapTo(Widget(form), QPoint(0, 0));
+    QImage corner = window.copy(QRect(memo * ratio, QSize(12, 12) * ratio));
+    for (int y = 0; y < corner.height(); ++y) {
+      for (int x = 0; x < corner.width(); ++x) {
+        corner.setPixelColor(x, y, corner.pixelColor(x, y) == base ? Qt::white : Qt::black);
+      }
+    }
+    QVERIFY(!PixelDoubled(corner));
   }
 };
 

@@ -161,3 +161,28 @@ TEST(Painter, ResizingAveragesTheAreaEachPixelCovers) {
   const TPixelBuffer same = Resized(stripes, 4, 2);
   EXPECT_EQ(same.Pixels, stripes.Pixels);
 }
+
+TEST(Painter, RoundedCutOutKeepsOnlyWhatLiesOutsideTheShape) {
+  // A rounded rectangle [2, 22) × [2, 14) with corners of radii 8 across and 4 down, over
+  // an opaque background of 24 × 16.
+  TPixelBuffer background(24, 16);
+  std::fill(background.Pixels.begin(), background.Pixels.end(), 0xFF204060u);
+  CutOutRoundRect(background, 2, 2, 22, 14, 8, 4);
+  EXPECT_EQ(background.At(0, 0), 0xFF204060u);  // outside the rectangle
+  EXPECT_EQ(background.At(23, 15), 0xFF204060u);
+  EXPECT_EQ(background.At(2, 2), 0xFF204060u);  // the corner, cut away
+  EXPECT_EQ(background.At(12, 8), 0u);          // inside
+  EXPECT_EQ(background.At(12, 2), 0u);          // the straight edges are whole pixels
+  EXPECT_EQ(background.At(2, 8), 0u);
+  EXPECT_EQ(background.At(21, 13) >> 24, 0xFFu);  // the far corner too
+  // Along the arc, part of the pixel: the same part of each premultiplied channel.
+  const std::uint32_t edge = background.At(4, 3);
+  const std::uint32_t alpha = edge >> 24;
+  EXPECT_GT(alpha, 0u);
+  EXPECT_LT(alpha, 255u);
+  EXPECT_NEAR(static_cast<double>((edge >> 8) & 0xFF), 0x40 * alpha / 255.0, 1);
+  // The ellipse, not a circle: 8 pixels across from the corner but 4 down.
+  EXPECT_EQ(background.At(9, 2) >> 24, 0u);
+  EXPECT_GT(background.At(2, 5) >> 24, 0u);
+  EXPECT_EQ(background.At(2, 6) >> 24, 0u);
+}
