@@ -28,14 +28,14 @@ painter::TPixelBuffer BackgroundBehind(const QWidget& child, const QRect& area) 
   painter::TPixelBuffer out(area.width(), area.height());
   const qreal ratio = child.devicePixelRatioF();
   const QPoint origin(qRound(child.x() * ratio) + area.x(), qRound(child.y() * ratio) + area.y());
-  if (auto* panel = dynamic_cast<TPanelWidget*>(child.parentWidget())) {
+  auto* panel = dynamic_cast<TPanelWidget*>(child.parentWidget());
+  if (panel && !panel->Background().Pixels.empty()) {
     const painter::TPixelBuffer& background = panel->Background();
     for (int y = 0; y < out.Height; ++y) {
       for (int x = 0; x < out.Width; ++x) {
         const int px = std::clamp(origin.x() + x, 0, background.Width - 1);
         const int py = std::clamp(origin.y() + y, 0, background.Height - 1);
-        out.Pixels[static_cast<std::size_t>(y * out.Width + x)] =
-            background.Pixels.empty() ? 0 : background.At(px, py);
+        out.Pixels[static_cast<std::size_t>(y * out.Width + x)] = background.At(px, py);
       }
     }
   } else if (const QWidget* parent = child.parentWidget()) {
