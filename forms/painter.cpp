@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "forms/scaling.h"
 
@@ -114,6 +115,26 @@ float RoundRectCoverage(int x, int y, double left, double top, double right, dou
   if (insideAcross && insideDown &&
       ((x >= left + rx && x + 1 <= right - rx) || (y >= top + ry && y + 1 <= bottom - ry))) {
     return 1.0f;
+  }
+  // In a corner: how far the pixel's nearest and farthest points lie from the arcs'
+  // centres, across and down. When even the farthest is on the ellipse every sample is,
+  // when even the nearest is outside none is: the samples would say the same.
+  const auto reach = [](double from, double to, double low, double high) {
+    const double nearest = std::max({low - to, from - high, 0.0});
+    const double farthest = std::max(std::abs(from - std::clamp(from, low, high)),
+                                     std::abs(to - std::clamp(to, low, high)));
+    return std::pair{nearest, farthest};
+  };
+  const auto [nearX, farX] = reach(x, x + 1, left + rx, right - rx);
+  const auto [nearY, farY] = reach(y, y + 1, top + ry, bottom - ry);
+  const auto onEllipse = [&](double dx, double dy) {
+    return dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry;
+  };
+  if (insideAcross && insideDown && onEllipse(farX, farY)) {
+    return 1.0f;
+  }
+  if (!onEllipse(nearX, nearY)) {
+    return 0.0f;
   }
   int inside = 0;
   for (int sy = 0; sy < 4; ++sy) {

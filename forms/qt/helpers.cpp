@@ -1,6 +1,5 @@
 #include "forms/qt/helpers.h"
 
-#include <QImageReader>
 #include <cmath>
 
 #include "forms/scaling.h"
@@ -20,44 +19,8 @@ QWidget* WidgetOf(const TControl* control) {
   return control ? control->Native()->widget.data() : nullptr;
 }
 
-QString PicturePath(const std::string& name) {
-  return ":/pictures/" + ToQString(name) + ".png";
-}
-
-namespace {
-
-QString ScaledPicturePath(const std::string& name, int scale) {
-  return scale == 100 ? PicturePath(name)
-                      : ":/pictures/" + ToQString(name) + "@" + QString::number(scale) + ".png";
-}
-
-}  // namespace
-
 int DpiOf(qreal devicePixelRatio) {
   return static_cast<int>(std::lround(devicePixelRatio * kDesignDpi));
-}
-
-QImage PictureAt(const std::string& name, qreal devicePixelRatio) {
-  const QSize design = QImageReader(PicturePath(name)).size();
-  if (!design.isValid()) {
-    return {};
-  }
-  const int dpi = DpiOf(devicePixelRatio);
-  QImage image(ScaledPicturePath(name, PictureScaleFor(dpi)));
-  const QSize device(Scaled(design.width(), dpi), Scaled(design.height(), dpi));
-  if (!image.isNull() && image.size() != device) {
-    image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  }
-  image.setDevicePixelRatio(devicePixelRatio);
-  return image;
-}
-
-QIcon PictureIcon(const std::string& name) {
-  QIcon icon;
-  for (const int scale : kPictureScales) {
-    icon.addFile(ScaledPicturePath(name, scale));
-  }
-  return icon;
 }
 
 QImage ImageOf(const painter::TPixelBuffer& buffer) {

@@ -1,10 +1,9 @@
 // What the Qt form layer's files share: text and colour conversions, the widget behind
-// a control, the pictures.
+// a control, device pixels and fonts; the pictures (forms/qt/pictures.h).
 #pragma once
 
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -14,6 +13,7 @@
 #include "forms/forms.h"
 #include "forms/painter.h"
 #include "forms/qt/native_widget.h"
+#include "forms/qt/pictures.h"
 
 namespace velmora::forms::qt {
 
@@ -23,14 +23,6 @@ std::string ToUtf8(const QString& text);
 QColor ToQColor(TColor color);
 // The widget behind a control (null for none).
 QWidget* WidgetOf(const TControl* control);
-// The picture resource `name` at 1×, built into the program by rcc.
-QString PicturePath(const std::string& name);
-// The picture `name` for a device pixel ratio: its rendering made for that scale, or
-// the next larger one reduced with a smooth filter, never a smaller one enlarged. Its
-// own ratio is set, so it is drawn at its designed size; null when missing.
-QImage PictureAt(const std::string& name, qreal devicePixelRatio);
-// The picture with every rendering, for icons: Qt picks the one for the icon's size.
-QIcon PictureIcon(const std::string& name);
 // A device pixel ratio as the DPI that forms/scaling.h scales by.
 int DpiOf(qreal devicePixelRatio);
 // A painter buffer as an image that shares its pixels.

@@ -476,6 +476,13 @@ class TestMainWindow : public QObject {
     for (const forms::TControl* picture : {form->Image1, form->Image2, form->Image3}) {
       QVERIFY(!PixelDoubled(region(picture)));
     }
+    // The picture buttons' glyphs and the window's icon come at the device's pixels
+    // (drawn smoothly, an enlarged one would not look pixel-doubled).
+    for (const forms::TControl* button : {form->BitBtn3, form->BitBtn4, form->BitBtn5}) {
+      auto* push = static_cast<QPushButton*>(Widget(button));
+      QCOMPARE(push->icon().pixmap(push->iconSize(), ratio).size(), push->iconSize() * ratio);
+    }
+    QCOMPARE(Widget(form)->windowIcon().pixmap(QSize(48, 48), ratio).size(), QSize(48, 48) * ratio);
     // The memo's rounded corner: which pixels show the memo and which the panel.
     const QColor base = Widget(form->Memo1)->palette().color(QPalette::Base);
     const QPoint memo = Widget(form->Memo1)->mapTo(Widget(form), QPoint(0, 0));

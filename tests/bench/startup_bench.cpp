@@ -1,7 +1,7 @@
 // Start-up benchmark: the time from starting a process to its window being shown, for
 // Velmora's main window with its report and for an empty Qt window of the same size.
-// Prints the median of several runs of each and their ratio. Runs on Qt's offscreen
-// platform unless QT_QPA_PLATFORM says otherwise.
+// Prints the median and the fastest of several runs of each and their ratios. Runs on Qt's
+// offscreen platform unless QT_QPA_PLATFORM says otherwise.
 //   velmora_startup_bench            measure (parent)
 //   velmora_startup_bench velmora    one start of the main window (child)
 //   velmora_startup_bench empty      one start of an empty window (child)
@@ -74,6 +74,10 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+double Fastest(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,17 +119,21 @@ int main(int argc, char** argv) {
       label.push_back(TimeOneStart(argv[0], "label"));
       velmora.push_back(TimeOneStart(argv[0], "velmora"));
     }
-    const double v = Median(velmora) * 1000;
-    const double e = Median(empty) * 1000;
+    // The median, and the fastest run: on a shared machine the other programs' load
+    // only ever adds time, so the fastest runs are the ones to compare.
+    const double v = Median(velmora) * 1000, vFast = Fastest(velmora) * 1000;
+    const double e = Median(empty) * 1000, eFast = Fastest(empty) * 1000;
+    const double l = Median(label) * 1000, lFast = Fastest(label) * 1000;
     std::printf(
-        "Start to window shown, median of %d runs (QT_QPA_PLATFORM=%s, device pixel ratio %s):\n",
+        "Start to window shown, median (fastest) of %d runs (QT_QPA_PLATFORM=%s, device pixel "
+        "ratio %s):\n",
         kRuns, std::getenv("QT_QPA_PLATFORM"), ratio);
-    std::printf("  Velmora main window with its report  %8.1f ms\n", v);
-    std::printf("  empty Qt window, 570 x 437           %8.1f ms\n", e);
-    std::printf("  ratio                                %8.2f\n", v / e);
+    std::printf("  Velmora main window with its report  %8.1f ms (%.1f ms)\n", v, vFast);
+    std::printf("  empty Qt window, 570 x 437           %8.1f ms (%.1f ms)\n", e, eFast);
+    std::printf("  ratio                                %8.2f    (%.2f)\n", v / e, vFast / eFast);
     // Any text costs the font database's start (fontconfig): a window with one label.
-    std::printf("  same window with one label           %8.1f ms (ratio %.2f)\n",
-                Median(label) * 1000, v / (Median(label) * 1000));
+    std::printf("  same window with one label           %8.1f ms (%.1f ms), ratio %.2f (%.2f)\n", l,
+                lFast, v / l, vFast / lFast);
   }
   return 0;
 }
