@@ -10,8 +10,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QToolTip>
+#include <QWindow>
 #include <QtTest>
 
 #include <filesystem>
@@ -454,13 +456,46 @@ class TestMainWindow : public QObject {
   // button with its caption, the memo's corners and the pictures are drawn at the device's pixels,
   // not drawn at 1× and enlarged.
   void drawnAtTheDevicesPixels() {
-    const qreal ratio = qApp->devicePixelRatio();
-    if (ratio == 1) {
+    if (qApp->devicePixelRatio() == 1) {
       QSKIP("the display is not scaled");
     }
     TForm1* form = CreateWindow();
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Widget(form)));
+    ExpectDrawnAtTheDevicesPixels(form);
+  }
+
+  // Moved to a display of another scale, the window is drawn at that display's pixels,
+  // and back on the first one as it was. (Runs with two screens at ratios 1 and 2; skipped
+  // with one.)
+  void followsTheScaleOfTheDisplayItMovesTo() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() != 1 ||
+        screens[1]->devicePixelRatio() == 1) {
+      QSKIP("needs a display at 1× and one scaled");
+    }
+    TForm1* form = CreateWindow();
+    form->Show();
+    QWidget* window = Widget(form);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->screen(), screens[0]);
+    const QImage before = window->grab().toImage();
+    window->windowHandle()->setScreen(screens[1]);
+    QTRY_COMPARE(window->devicePixelRatioF(), screens[1]->devicePixelRatio());
+    ExpectDrawnAtTheDevicesPixels(form);
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+    window->windowHandle()->setScreen(screens[0]);
+    QTRY_COMPARE(window->devicePixelRatioF(), 1.0);
+    QCOMPARE(window->grab().toImage(), before);
+  }
+
+ private:
+  // The panel, the flat button with its caption, the pictures, the glyphs and the memo's
+  // corners at the window's device pixel ratio: none drawn at 1× and enlarged.
+  void ExpectDrawnAtTheDevicesPixels(TForm1* form) {
+    const qreal ratio = Widget(form)->devicePixelRatioF();
     const QImage window = Widget(form)->grab().toImage();
     QCOMPARE(window.size(), QSize(qRound(570 * ratio), qRound(437 * ratio)));
     const auto region = [&](const forms::TControl* control, QRect logical = {}) {
