@@ -117,12 +117,16 @@ void TMemoWidget::ApplyShape() {
 }
 
 bool TMemoWidget::event(QEvent* event) {
-  // On another screen the ratio may be another: the shape is made again for it.
-  if (event->type() == QEvent::ScreenChangeInternal && !shape_.isNull() &&
-      devicePixelRatioF() != shapeRatio_) {
+  const bool handled = QPlainTextEdit::event(event);
+  // On another screen the ratio may be another, and the corners' widget covers the whole
+  // memo: the shape is made again when either changes.
+  const bool otherRatio =
+      event->type() == QEvent::ScreenChangeInternal && devicePixelRatioF() != shapeRatio_;
+  const bool resized = event->type() == QEvent::Resize && !corners_->isHidden();
+  if (!shape_.isNull() && (otherRatio || resized)) {
     ApplyShape();
   }
-  return QPlainTextEdit::event(event);
+  return handled;
 }
 
 }  // namespace qt
