@@ -52,15 +52,15 @@ TMemoCorners::TMemoCorners(QWidget* memo) : QWidget(memo) {
   hide();
 }
 
-void TMemoCorners::SetShape(const QRect& shape, int radiusX, int radiusY) {
+void TMemoCorners::SetShape(const QRect& shape, qreal radiusX, qreal radiusY) {
   shape_ = shape;
-  radiusX_ = std::max(0, radiusX);
-  radiusY_ = std::max(0, radiusY);
+  radiusX_ = std::max<qreal>(0, radiusX);
+  radiusY_ = std::max<qreal>(0, radiusY);
   setGeometry(parentWidget()->rect());
   // Only the four corners, one logical pixel more than the arcs: the rest of the memo is
   // never painted over nor waits for this widget.
-  const int w = std::min(radiusX_ + 1, shape.width());
-  const int h = std::min(radiusY_ + 1, shape.height());
+  const int w = std::min(static_cast<int>(std::ceil(radiusX_)) + 1, shape.width());
+  const int h = std::min(static_cast<int>(std::ceil(radiusY_)) + 1, shape.height());
   QRegion corners;
   corners += QRect(shape.left(), shape.top(), w, h);
   corners += QRect(shape.right() + 1 - w, shape.top(), w, h);
@@ -111,7 +111,7 @@ void TMemoWidget::ApplyShape() {
     return;
   }
   clearMask();
-  corners_->SetShape(shape_, ellipseWidth_ / 2, ellipseHeight_ / 2);
+  corners_->SetShape(shape_, ellipseWidth_ / 2.0, ellipseHeight_ / 2.0);
   corners_->show();
   corners_->raise();
 }

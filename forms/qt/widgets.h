@@ -230,16 +230,15 @@ class TPanelWidget final : public QWidget {
 class TMemoCorners final : public QWidget {
  public:
   explicit TMemoCorners(QWidget* memo);
-  void SetShape(const QRect& shape, int radiusX, int radiusY);
+  void SetShape(const QRect& shape, qreal radiusX, qreal radiusY);
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
   QRect shape_;
-  int radiusX_ = 0;
-  int radiusY_ = 0;
-  QImage image_;  // made once per size, shape and ratio
+  qreal radiusX_ = 0;
+  qreal radiusY_ = 0;
 };
 
 class TMemoWidget final : public QPlainTextEdit {
