@@ -112,13 +112,9 @@ float RoundRectCoverage(int x, int y, double left, double top, double right, dou
   }
   const bool insideAcross = x >= left && x + 1 <= right;
   const bool insideDown = y >= top && y + 1 <= bottom;
-  if (insideAcross && insideDown &&
-      ((x >= left + rx && x + 1 <= right - rx) || (y >= top + ry && y + 1 <= bottom - ry))) {
-    return 1.0f;
-  }
-  // In a corner: how far the pixel's nearest and farthest points lie from the arcs'
-  // centres, across and down. When even the farthest is on the ellipse every sample is,
-  // when even the nearest is outside none is: the samples would say the same.
+  // How far the pixel's nearest and farthest points lie from the arcs' centres, across
+  // and down (none away from the corners). When even the farthest is on the ellipse every
+  // sample is, when even the nearest is outside none is: the samples would say the same.
   const auto reach = [](double from, double to, double low, double high) {
     const double nearest = std::max({low - to, from - high, 0.0});
     const double farthest = std::max(std::abs(from - std::clamp(from, low, high)),
