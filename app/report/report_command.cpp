@@ -106,6 +106,13 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+// Standard output that cannot take what was written (a full disk, a closed pipe): the
+// message on standard error, and the failure status.
+int WriteFailed(std::FILE* err, const char* what) {
+  std::fprintf(err, "%s: no se pudo escribir %s\n", kProgram, what);
+  return kExitFailure;
+}
+
 bool WriteLines(std::FILE* out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size() ||
@@ -129,12 +136,13 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     return kExitUsage;
   }
   if (options.help) {
-    std::fputs(kHelp, out);
-    return std::fflush(out) == 0 ? kExitOk : kExitFailure;
+    const bool written = std::fputs(kHelp, out) != EOF && std::fflush(out) == 0;
+    return written ? kExitOk : WriteFailed(err, "la ayuda");
   }
   if (options.version) {
-    std::fprintf(out, "%s %s\n", kProgram, VELMORA_VERSION);
-    return std::fflush(out) == 0 ? kExitOk : kExitFailure;
+    const bool written =
+        std::fprintf(out, "%s %s\n", kProgram, VELMORA_VERSION) >= 0 && std::fflush(out) == 0;
+    return written ? kExitOk : WriteFailed(err, "la versión");
   }
   if (options.dumpFile) {
     probes.tableSource = DumpFileSource(*options.dumpFile);
@@ -144,8 +152,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   if (options.json) {
     const TJsonReport json = MakeJsonReport(probes);
     if (std::fputs(json.text.c_str(), out) == EOF || std::fflush(out) != 0) {
-      std::fprintf(err, "%s: no se pudo escribir el informe\n", kProgram);
-      return kExitFailure;
+      return WriteFailed(err, "el informe");
     }
     return json.tableRead ? kExitOk : kExitFailure;
   }
@@ -168,8 +175,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
       return kExitFailure;
     }
   } else if (!WriteLines(out, report.Lines())) {
-    std::fprintf(err, "%s: no se pudo escribir el informe\n", kProgram);
-    return kExitFailure;
+    return WriteFailed(err, "el informe");
   }
   if (failure) {
     std::fprintf(err, "%s: %s\n", kProgram, failure->c_str());

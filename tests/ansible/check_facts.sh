@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real ansible (Debian's ansible-core) gathers facts from this machine with the
 # facts script, as it would from every machine of a fleet: with the program, the x86-64
-# level and the Windows verdicts under ansible_local.velmora; with the program missing,
-# or ending in a way it does not document, ansible_local.velmora.error saying so.
+# level and the Windows verdicts under ansible_local.velmora; with a table that cannot be
+# read, the program's own document with its "error"; with the program missing, or
+# ending in a way it does not document, ansible_local.velmora.error saying so.
 #   check_facts.sh FACT_SCRIPT_TEMPLATE VELMORA_REPORT
 set -euo pipefail
 template=$1
@@ -42,11 +43,20 @@ mkdir "$work/programs"
 printf '#!/bin/sh\nkill -SEGV $$\n' >"$work/programs/crashing"
 printf '#!/bin/sh\necho "sin memoria" >&2\nexit 3\n' >"$work/programs/failing"
 chmod +x "$work/programs/crashing" "$work/programs/failing"
+# The real program on a machine whose table cannot be read: its own document with its
+# "error", and the documented status 1.
+printf '#!/bin/sh\nexec "%s" --from-dump "%s/no-table.bin" "$@"\n' "$report" "$work" \
+  >"$work/programs/unreadable"
+chmod +x "$work/programs/unreadable"
+status=0
+"$work/programs/unreadable" --json >"$work/unreadable.json" 2>/dev/null || status=$?
+[ "$status" = 1 ] || { echo "an unreadable table ends with status $status, not 1" >&2; exit 1; }
 
 gather "$report" working
 gather "$work/missing/velmora-report" missing
 gather "$work/programs/crashing" crashing
 gather "$work/programs/failing" failing
+gather "$work/programs/unreadable" unreadable
 
 /usr/bin/python3 - "$work" "$report" <<'PY'
 import json, sys
@@ -66,6 +76,10 @@ expected = {
     "crashing": "velmora-report terminó por la señal 11",
     "failing": "velmora-report terminó con el estado 3: sin memoria",
 }
+printed = json.load(open(f"{work}/unreadable.json"))
+assert printed["error"] and printed["error"].startswith("No se puede abrir"), printed
+assert facts("unreadable") == printed, (facts("unreadable"), printed)
+print("ansible_local.velmora.error (unreadable table): %s" % printed["error"])
 for name, error in expected.items():
     got = facts(name)
     assert got == {"error": error}, (name, got)

@@ -12,6 +12,7 @@
 #include "support/fake_processor.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
+#include "tables/dump_file_source.h"
 
 namespace velmora {
 namespace {
@@ -46,8 +47,20 @@ TReadiness FixedReadiness() {
   return r;
 }
 
-TRun RunCommand(const std::vector<std::string>& args, TableSource machine = test::NoTable()) {
-  std::FILE* out = std::tmpfile();
+// Standard output that takes no byte: a full disk (/dev/full), or on Windows a file open
+// only for reading.
+std::FILE* UnwritableOutput() {
+#ifdef _WIN32
+  std::FILE* file = std::fopen("NUL", "rb");
+#else
+  std::FILE* file = std::fopen("/dev/full", "wb");
+#endif
+  EXPECT_NE(file, nullptr);
+  return file;
+}
+
+TRun RunCommand(const std::vector<std::string>& args, TableSource machine = test::NoTable(),
+                std::FILE* out = std::tmpfile()) {
   std::FILE* err = std::tmpfile();
   const TReportProbes probes{std::move(machine), [] { return true; }, [] { return false; },
                              FixedReadiness};
@@ -145,6 +158,19 @@ TEST(ReportCommand, OutputWritesTheSameFileAsTheWindow) {
   const TRun blocked = RunCommand({"--output", dir / "carpeta"});
   EXPECT_EQ(blocked.status, 1);
   EXPECT_EQ(blocked.err, "velmora-report: Unable to create file \"" + dir / "carpeta" + "\"\n");
+}
+
+TEST(ReportCommand, OutputThatCannotBeWrittenFailsWithItsMessage) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{}, "el informe"},       {{"--requisitos"}, "el informe"},     {{"--json"}, "el informe"},
+      {{"--help"}, "la ayuda"}, {{"--version"}, "la versi\xC3\xB3n"},
+  };
+  for (const auto& [args, what] : cases) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args.front());
+    const TRun run = RunCommand(args, test::NoTable(), UnwritableOutput());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("velmora-report: no se pudo escribir ") + what + "\n");
+  }
 }
 
 TEST(ReportCommand, RequisitosAppendsTheSectionInTheReportsStyle) {
@@ -259,6 +285,18 @@ TEST(ReportCommand, TheSystemNamesThisMachinesProcessorsButNeverADumps) {
   const nlohmann::json json = nlohmann::json::parse(run({"--json"}).second);
   EXPECT_EQ(json["processors"], nlohmann::json::array({"AMD EPYC"}));
   EXPECT_EQ(json["source"], "cpuinfo");
+
+  // A readable table of this machine's names them alone, and is the source.
+  TReportProbes withTable = probes;
+  withTable.tableSource = DumpFileSource(kFixture);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(RunReportCommand({"--json"}, withTable, out, err), 0);
+  std::fclose(err);
+  const nlohmann::json table = nlohmann::json::parse(Contents(out));
+  EXPECT_EQ(table["processors"],
+            nlohmann::json::array({"Intel(R) Core(TM) i7-5500U CPU @ 2.40GHz"}));
+  EXPECT_EQ(table["source"], "dump");
 
   test::TTempDir dir;
   const auto [status, report] = run({"--from-dump", dir / "nada.bin"});

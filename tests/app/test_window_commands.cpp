@@ -111,6 +111,32 @@ TEST_F(WindowCommands, EachDestinationOfTheMenuWritesTheExactBytes) {
   EXPECT_TRUE(errorBoxes_.empty());
 }
 
+// The default extension goes onto a name typed without one, whatever the folders'
+// names hold; a name that has one keeps it, in any case.
+TEST_F(WindowCommands, TheDialogsDefaultExtensionLooksAtTheFileNameOnly) {
+  TForm1* form = CreateWindow();
+  const std::string folder = dir_.path().string() + kSep + "v1.2";
+  fs::create_directory(folder);
+  const std::pair<std::string, std::string> cases[] = {
+      {"informe", "informe.txt"},
+      {"informe.txt", "informe.txt"},
+      {"INFORME.TXT", "INFORME.TXT"},
+      {"informe.log", "informe.log"},
+  };
+  for (const auto& [typed, saved] : cases) {
+    SCOPED_TRACE(typed);
+    saveAnswer_ = [&, typed = typed](forms::TSaveDialog& dialog) {
+      dialog.FileName = folder + kSep + typed;
+      return true;
+    };
+    ChooseFromReportMenu(form, 2);
+    EXPECT_EQ(Bytes(folder + kSep + saved), ReportFileText(ExpectedReport()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+    fs::remove(folder + kSep + saved);
+  }
+  EXPECT_TRUE(errorBoxes_.empty());
+}
+
 TEST_F(WindowCommands, SavingAgainReplacesWithoutAsking) {
   TForm1* form = CreateWindow();
   dir_.Write("home/Escritorio/" + kReportName, std::vector<std::uint8_t>(5000, 'x'));
@@ -258,6 +284,31 @@ TEST_F(WindowCommands, LinkInPlaceOfThePageIsReplacedNotFollowed) {
   form->Close();
   EXPECT_FALSE(fs::exists(fs::symlink_status(PagePath())));
   EXPECT_EQ(Bytes(document), "doc");
+}
+
+// A temp folder of the user's, empty or with files of theirs, is left as it was: the
+// same files, the folder itself too when it was empty.
+TEST_F(WindowCommands, ATempFolderThatWasThereIsLeftAsItWas) {
+  const std::string temp = folders_.home + kSep + "temp";
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "empty" : "with a file");
+    fs::create_directories(temp);
+    if (!empty) {
+      dir_.Write("home/temp/notas.txt", {'n'});
+    }
+    TForm1* form = CreateWindow();
+    form->BitBtn3->Click();
+    EXPECT_TRUE(fs::exists(PagePath()));
+    form->Close();
+    g_app->DestroyForms();
+    ASSERT_TRUE(fs::is_directory(temp));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temp)) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, empty ? std::vector<std::string>{} : std::vector<std::string>{"notas.txt"});
+    fs::remove_all(temp);
+  }
 }
 
 TEST_F(WindowCommands, ClosingKeepsTheUsersTempFolderAndRemovesOnlyOurs) {

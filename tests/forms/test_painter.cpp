@@ -136,6 +136,20 @@ TEST(Scaling, LengthsScaleAsAScaledFormRoundsThem) {
     EXPECT_EQ(Scaled(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
     EXPECT_EQ(Unscaled(c.scaled, c.dpi), c.value) << c.scaled << " at " << c.dpi;
   }
+  // Exact halves go away from zero, as MulDiv rounds them, in both directions; a
+  // quarter either side goes to the nearest.
+  struct {
+    int value, dpi, scaled, unscaled;
+  } halves[] = {
+      {1, 144, 2, 1}, {-1, 144, -2, -1}, {3, 144, 5, 2},  {-3, 144, -5, -2},
+      {2, 120, 3, 2}, {-2, 120, -3, -2}, {6, 120, 8, 5},  {-6, 120, -8, -5},
+      {5, 120, 6, 4}, {7, 120, 9, 6},    {1, 192, 2, 1},  {-1, 192, -2, -1},
+      {3, 192, 6, 2}, {-3, 192, -6, -2}, {5, 192, 10, 3}, {-5, 192, -10, -3},
+  };
+  for (const auto& c : halves) {
+    EXPECT_EQ(Scaled(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
+    EXPECT_EQ(Unscaled(c.value, c.dpi), c.unscaled) << c.value << " measured at " << c.dpi;
+  }
   // The picture made for the scale, else the next larger one, else the largest.
   EXPECT_EQ(PictureScaleFor(96), 100);
   EXPECT_EQ(PictureScaleFor(72), 100);

@@ -7,6 +7,7 @@
 
 #include "probe/brand_string.h"
 #include "probe/long_mode.h"
+#include "probe/readiness.h"
 #include "support/fake_processor.h"
 
 namespace velmora {
@@ -35,6 +36,8 @@ TEST_P(LongModeTest, AnswersFromTheGuardedFeatureLeaf) {
   const bool asked =
       std::find(c.cpu.queried.begin(), c.cpu.queried.end(), 0x80000001u) != c.cpu.queried.end();
   EXPECT_EQ(asked, c.leafQueried);
+  // The readiness verdict reads the same leaves behind the same guards.
+  EXPECT_EQ(AssessProcessor(c.cpu).longMode, c.longMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,6 +69,7 @@ TEST(LongMode, ProcessorWithoutCpuidRunsNoCpuidAtAll) {
   EXPECT_FALSE(HasCpuid(i486));
   EXPECT_FALSE(HasLongMode(i486));
   EXPECT_TRUE(i486.queried.empty());
+  EXPECT_FALSE(AssessProcessor(i486).longMode);
 }
 
 TEST(LongMode, GuardsRunInOrderBeforeTheFeatureLeaf) {
@@ -83,25 +87,46 @@ TEST(LongMode, ThisProcessorRunsUs64BitSoItHasLongMode) {
 }
 #endif
 
-// The brand string from leaves 80000002h to 80000004h, four bytes a register, without
-// the blanks around it; none where the extended leaves stop short of them.
-TEST(BrandString, ReadsTheThreeLeavesAndTrimsTheBlanks) {
-  const std::string text = "       Intel(R) Core(TM)2 CPU T5600 @ 1.83GHz";  // 45 characters
-  std::uint32_t words[12] = {};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    words[i / 4] |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]))
-                    << (8 * (i % 4));
+// The brand string from leaves 80000002h to 80000004h, four bytes a register, up to its
+// first NUL and without the blanks around it; none where the extended leaves stop short
+// of them. The 48 bytes as processors fill them: right-aligned behind blanks (Intel
+// Core 2), padded with blanks (AMD K8), all blanks (some engineering samples), or all 48
+// characters with no NUL to end them.
+TEST(BrandString, ReadsTheThreeLeavesUpToTheirNulAndTrimsTheBlanks) {
+  const std::string first47 = "Intel(R) Xeon(R) Platinum 8380 CPU @ 2.30GHz ab";
+  ASSERT_EQ(first47.size(), 47u);
+  const struct {
+    std::string bytes;  // as the leaves hold them, NUL-padded to 48
+    std::string brand;
+  } cases[] = {
+      {"       Intel(R) Core(TM)2 CPU T5600 @ 1.83GHz", "Intel(R) Core(TM)2 CPU T5600 @ 1.83GHz"},
+      {"AMD Athlon(tm) 64 Processor 3200+" + std::string(14, ' '),
+       "AMD Athlon(tm) 64 Processor 3200+"},
+      {"  AMD Turion(tm) 64 X2   " + std::string(3, '\0') + "trash", "AMD Turion(tm) 64 X2"},
+      {std::string(47, ' '), ""},
+      {std::string(48, ' '), ""},
+      {first47 + "c", first47 + "c"},  // 48 characters, no NUL
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.bytes + "\"");
+    ASSERT_LE(c.bytes.size(), 48u);
+    std::uint32_t words[12] = {};
+    for (std::size_t i = 0; i < c.bytes.size(); ++i) {
+      words[i / 4] |= static_cast<std::uint32_t>(static_cast<unsigned char>(c.bytes[i]))
+                      << (8 * (i % 4));
+    }
+    std::map<std::uint32_t, TCpuidLeaf> leaves = {{0x0, {0xA, 0, 0, 0}},
+                                                  {0x80000000, {0x80000008, 0, 0, 0}}};
+    for (std::uint32_t leaf = 0; leaf < 3; ++leaf) {
+      leaves[0x80000002 + leaf] = {words[4 * leaf], words[4 * leaf + 1], words[4 * leaf + 2],
+                                   words[4 * leaf + 3]};
+    }
+    EXPECT_EQ(ProcessorBrandString(TFakeProcessor(leaves)), c.brand);
+    leaves[0x80000000].eax = 0x80000003;
+    EXPECT_EQ(ProcessorBrandString(TFakeProcessor(leaves)), "");
+    EXPECT_EQ(ProcessorBrandString(TFakeProcessor(leaves, 0, false)), "");  // no CPUID
   }
-  std::map<std::uint32_t, TCpuidLeaf> leaves = {{0x0, {0xA, 0, 0, 0}},
-                                                {0x80000000, {0x80000008, 0, 0, 0}}};
-  for (std::uint32_t leaf = 0; leaf < 3; ++leaf) {
-    leaves[0x80000002 + leaf] = {words[4 * leaf], words[4 * leaf + 1], words[4 * leaf + 2],
-                                 words[4 * leaf + 3]};
-  }
-  EXPECT_EQ(ProcessorBrandString(TFakeProcessor(leaves)), "Intel(R) Core(TM)2 CPU T5600 @ 1.83GHz");
-  leaves[0x80000000].eax = 0x80000003;
-  EXPECT_EQ(ProcessorBrandString(TFakeProcessor(leaves)), "");
-  EXPECT_EQ(ProcessorBrandString(TFakeProcessor(leaves, 0, false)), "");  // no CPUID
 }
 
 }  // namespace

@@ -220,11 +220,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RealProcessors, ::testing::ValuesIn(kProcessors)
                          [](const auto& info) { return info.param.name; });
 
 // One feature cleared at a time from a processor that has them all (the build
-// machine's, level 4, every Windows feature): the level falls below the list that the
+// machine's, level 4, every Windows feature), or one register state that the system
+// saves (XCR0) cleared: the level falls below the list that the
 // feature belongs to, and each Windows verdict names exactly that feature when it needs
 // it. A wrong bit, a feature left out of a list or put into the wrong one fails here.
 TEST(OneFeatureMissing, FallsToTheLevelBelowItsListAndNamesItForWindows) {
-  enum TRegister { kEax, kEbx, kEcx, kEdx };
+  // kXcr0: a state the system saves (XGETBV's XCR0) rather than a CPUID bit.
+  enum TRegister { kEax, kEbx, kEcx, kEdx, kXcr0 };
   const struct {
     const char* feature;
     std::uint32_t leaf;
@@ -264,16 +266,27 @@ TEST(OneFeatureMissing, FallsToTheLevelBelowItsListAndNamesItForWindows) {
       {"AVX512CD", 7, kEbx, 28, 3, {}},
       {"AVX512BW", 7, kEbx, 30, 3, {}},
       {"AVX512VL", 7, kEbx, 31, 3, {}},
+      {"XCR0 SSE state", 0, kXcr0, 1, 2, {}},
+      {"XCR0 AVX state", 0, kXcr0, 2, 2, {}},
+      {"XCR0 opmask state", 0, kXcr0, 5, 3, {}},
+      {"XCR0 ZMM_Hi256 state", 0, kXcr0, 6, 3, {}},
+      {"XCR0 Hi16_ZMM state", 0, kXcr0, 7, 3, {}},
   };
   const ProcessorCase& full = Recorded("EPYC_VirtualMachine");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feature);
     std::map<std::uint32_t, TCpuidLeaf> leaves = full.leaves;
-    TCpuidLeaf& leaf = leaves.at(c.leaf);
-    std::uint32_t* word[] = {&leaf.eax, &leaf.ebx, &leaf.ecx, &leaf.edx};
-    ASSERT_TRUE((*word[c.reg] >> c.bit) & 1) << "the full processor lacks it already";
-    *word[c.reg] &= ~(1u << c.bit);
-    const TReadiness r = AssessProcessor(TFakeProcessor(leaves, full.xcr0));
+    std::uint64_t xcr0 = full.xcr0;
+    if (c.reg == kXcr0) {
+      ASSERT_TRUE((xcr0 >> c.bit) & 1) << "the full processor lacks it already";
+      xcr0 &= ~(std::uint64_t{1} << c.bit);
+    } else {
+      TCpuidLeaf& leaf = leaves.at(c.leaf);
+      std::uint32_t* word[] = {&leaf.eax, &leaf.ebx, &leaf.ecx, &leaf.edx};
+      ASSERT_TRUE((*word[c.reg] >> c.bit) & 1) << "the full processor lacks it already";
+      *word[c.reg] &= ~(1u << c.bit);
+    }
+    const TReadiness r = AssessProcessor(TFakeProcessor(leaves, xcr0));
     EXPECT_EQ(r.x86_64Level, c.level);
     EXPECT_EQ(r.windows64Bit.missing, c.windows);
     Names windows24H2 = c.windows;

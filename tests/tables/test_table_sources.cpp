@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <numeric>
 
+#include "platform/file_reader.h"
 #include "platform/os_bitness.h"
 #include "smbios/dump_file.h"
 #include "smbios/entry_point.h"
+#include "smbios/table_limits.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
@@ -267,6 +269,30 @@ TEST(DumpFileSource, BadFilesGiveClearErrorsAndNeverHang) {
   EXPECT_NE(ErrorOf(DumpFileSource(big)).find("es demasiado grande"), std::string::npos);
   EXPECT_NE(ErrorOf(DumpFileSource(dir.Write("empty.bin", {}))).find("está vacío"),
             std::string::npos);
+}
+
+// The cap is the largest file read: one of exactly its size is read whole, one byte more
+// is refused as too large, by the reader and by the dump file source alike.
+TEST(DumpFileSource, AFileOfExactlyTheCapIsReadAndOneByteMoreIsNot) {
+  TTempDir dir;
+  for (const std::size_t size :
+       {kMaxTableFileBytes - 1, kMaxTableFileBytes, kMaxTableFileBytes + 1}) {
+    SCOPED_TRACE(size);
+    const std::string file = dir / "cap.bin";
+    dir.Write("cap.bin", {});
+    std::filesystem::resize_file(file, size);
+    const bool tooLarge = size > kMaxTableFileBytes;
+    try {
+      EXPECT_EQ(platform::ReadSmallFile(file, kMaxTableFileBytes).Bytes.size(), size);
+      EXPECT_FALSE(tooLarge);
+    } catch (const platform::EFileError& error) {
+      EXPECT_TRUE(tooLarge) << error.what();
+      EXPECT_EQ(error.what(), "No se puede leer el archivo \"" + file +
+                                  "\": es demasiado grande (más de 1048576 bytes)");
+    }
+    EXPECT_EQ(ErrorOf(DumpFileSource(file)).find("es demasiado grande") != std::string::npos,
+              tooLarge);
+  }
 }
 
 TEST(DumpFileSource, UnreadableFileSaysPermissionDenied) {
