@@ -89,6 +89,33 @@ def expect(root, role, name, pressable):
     return node
 
 
+def memo_text(memo):
+    text = memo.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def check_every_showing_object(root, unnamed_containers):
+    """Every object that shows has a role a screen reader knows, and a name, except the
+    containers listed as (parent's role name, role name): the panel and the memo's
+    viewport, which a screen reader passes through. A helper widget that shows up in the
+    tree without a name fails here."""
+    unknown, unnamed = [], []
+    def walk(node):
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            if child.getRole() in (pyatspi.ROLE_INVALID, pyatspi.ROLE_UNKNOWN):
+                unknown.append(child.name)
+            if not child.name:
+                unnamed.append((node.getRoleName(), child.getRoleName()))
+            walk(child)
+    walk(root)
+    check(not unknown, f"every showing object in \"{root.name}\" has a role ({unknown})")
+    check(sorted(unnamed) == sorted(unnamed_containers),
+          f"every showing object in \"{root.name}\" but its containers has a name ({unnamed})")
+
+
 env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
            QT_ACCESSIBILITY="1")
 program = subprocess.Popen([PROGRAM], env=env)
@@ -116,12 +143,12 @@ try:
                                   pyatspi.ROLE_TEXT) and not n.name]
     check(not unnamed, f"no control without a name ({unnamed})")
 
+    check_every_showing_object(main, [("frame", "filler"), ("text", "filler")])
+
     button = find(main, pyatspi.ROLE_PUSH_BUTTON, "Obtener Datos")
     check(button is not None and press(button), "\"Obtener Datos\" is pressed through its action")
     if memo is not None:
-        time.sleep(0.5)
-        text = memo.queryText()
-        check("Tu Procesador Soporta" in text.getText(0, text.characterCount),
+        check(wait_for(lambda: "Tu Procesador Soporta" in memo_text(memo), 15) is True,
               "the report is there after the press")
 
     about_button = find(main, pyatspi.ROLE_PUSH_BUTTON, "Acerca de")
@@ -136,6 +163,7 @@ try:
             expect(about, pyatspi.ROLE_LINK, name, True)
         expect(about, pyatspi.ROLE_PUSH_BUTTON, "Cerrar", True)
         expect(about, pyatspi.ROLE_IMAGE, "Logotipo de Tarnwick", False)
+        check_every_showing_object(about, [])
         for name in ("Correo de contacto", "Correo de soporte"):
             expect(about, pyatspi.ROLE_TEXT, name, False)
         close = find(about, pyatspi.ROLE_PUSH_BUTTON, "Cerrar")

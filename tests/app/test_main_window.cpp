@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QToolTip>
@@ -23,6 +24,8 @@
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
 #include "forms/qt/native_widget.h"
+#include "forms/qt/pictures.h"
+#include "forms/scaling.h"
 #include "resources/addresses.h"
 #include "support/temp_dir.h"
 #include "support/window_session.h"
@@ -205,22 +208,19 @@ class TestMainWindow : public QObject {
     QWidget* window = Widget(form);
     bool minimised = false;
     bool closedByTheTest = false;
-    QTimer minimise, restore, close;  // stopped with the test, whatever happens
-    for (QTimer* timer : {&minimise, &restore, &close}) {
-      timer->setSingleShot(true);
-    }
-    QObject::connect(&minimise, &QTimer::timeout, [&] {
+    // Each step in a turn of the program's own message loop after the one before; the
+    // window is the steps' context, so none outlives it if the loop ends early.
+    QTimer::singleShot(0, window, [&] {
       window->showMinimized();
-      minimised = true;
+      minimised = window->isMinimized();
+      QTimer::singleShot(0, window, [&] {
+        window->showNormal();
+        QTimer::singleShot(0, window, [&] {
+          closedByTheTest = true;
+          form->Close();
+        });
+      });
     });
-    QObject::connect(&restore, &QTimer::timeout, [&] { window->showNormal(); });
-    QObject::connect(&close, &QTimer::timeout, [&] {
-      closedByTheTest = true;
-      form->Close();
-    });
-    minimise.start(50);
-    restore.start(300);
-    close.start(500);
     app_.Run();
     QVERIFY(minimised);
     QVERIFY2(closedByTheTest, "the message loop ended before the window was closed");
@@ -244,6 +244,44 @@ class TestMainWindow : public QObject {
     for (const forms::TBitBtn* button : {form->BitBtn3, form->BitBtn4, form->BitBtn5}) {
       QVERIFY(!static_cast<QPushButton*>(Widget(button))->icon().isNull());
     }
+  }
+
+  // Every picture at every scale it is made for: the window's picture and the icon show
+  // that rendering itself, pixel for pixel, not a neighbour reduced or enlarged to its
+  // size. (The display's own scale does not matter here: run once.)
+  void picturesShowTheRenderingMadeForTheScale_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("scale");
+    const QStringList names =
+        QDir(":/pictures").entryList({"*.png"}).filter(QRegularExpression("^[^@]+$"));
+    QVERIFY(names.size() >= 10);
+    for (const QString& file : names) {
+      for (const int scale : forms::kPictureScales) {
+        const QString name = file.chopped(4);
+        QTest::addRow("%s@%d", qPrintable(name), scale) << name << scale;
+      }
+    }
+  }
+  void picturesShowTheRenderingMadeForTheScale() {
+    if (qApp->devicePixelRatio() != 1) {
+      QSKIP("the same at every display scale");
+    }
+    QFETCH(QString, name);
+    QFETCH(int, scale);
+    const QString path = scale == 100
+                             ? ":/pictures/" + name + ".png"
+                             : ":/pictures/" + name + "@" + QString::number(scale) + ".png";
+    const QImage rendered = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!rendered.isNull());
+    QImage shown = forms::qt::PictureAt(name.toStdString(), scale / 100.0)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(shown, rendered);
+    const QImage icon = forms::qt::PictureIcon(name.toStdString())
+                            .pixmap(rendered.size(), 1.0)
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(icon, rendered);
   }
 
   // ---- About window -------------------------------------------------------------------
