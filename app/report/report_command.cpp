@@ -113,6 +113,13 @@ int WriteFailed(std::FILE* err, const char* what) {
   return kExitFailure;
 }
 
+// Whether all that was written to `out` reached it. The error flag counts too: the
+// Windows C runtime writes a short printf through a buffer of its own and keeps only the
+// flag when that write fails.
+bool Flushed(std::FILE* out) {
+  return std::fflush(out) == 0 && !std::ferror(out);
+}
+
 bool WriteLines(std::FILE* out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size() ||
@@ -120,7 +127,7 @@ bool WriteLines(std::FILE* out, const std::vector<std::string>& lines) {
       return false;
     }
   }
-  return std::fflush(out) == 0;
+  return Flushed(out);
 }
 
 }  // namespace
@@ -136,12 +143,12 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     return kExitUsage;
   }
   if (options.help) {
-    const bool written = std::fputs(kHelp, out) != EOF && std::fflush(out) == 0;
+    const bool written = std::fputs(kHelp, out) != EOF && Flushed(out);
     return written ? kExitOk : WriteFailed(err, "la ayuda");
   }
   if (options.version) {
     const bool written =
-        std::fprintf(out, "%s %s\n", kProgram, VELMORA_VERSION) >= 0 && std::fflush(out) == 0;
+        std::fprintf(out, "%s %s\n", kProgram, VELMORA_VERSION) >= 0 && Flushed(out);
     return written ? kExitOk : WriteFailed(err, "la versión");
   }
   if (options.dumpFile) {
@@ -151,7 +158,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
 
   if (options.json) {
     const TJsonReport json = MakeJsonReport(probes);
-    if (std::fputs(json.text.c_str(), out) == EOF || std::fflush(out) != 0) {
+    if (std::fputs(json.text.c_str(), out) == EOF || !Flushed(out)) {
       return WriteFailed(err, "el informe");
     }
     return json.tableRead ? kExitOk : kExitFailure;

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <filesystem>
 #include <map>
 
@@ -47,11 +51,14 @@ TReadiness FixedReadiness() {
   return r;
 }
 
-// Standard output that takes no byte: a full disk (/dev/full), or on Windows a file open
-// only for reading.
+// Standard output that takes no byte: a full disk (/dev/full), or on Windows a pipe
+// whose reading end is closed.
 std::FILE* UnwritableOutput() {
 #ifdef _WIN32
-  std::FILE* file = std::fopen("NUL", "rb");
+  int ends[2] = {-1, -1};
+  EXPECT_EQ(_pipe(ends, 4096, _O_BINARY), 0);
+  _close(ends[0]);
+  std::FILE* file = _fdopen(ends[1], "wb");
 #else
   std::FILE* file = std::fopen("/dev/full", "wb");
 #endif
