@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <knownfolders.h>
 #include <oleauto.h>
+#include <shlobj.h>
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "platform/shell_open.h"
 #include "platform/user_folders.h"
 #include "platform/windows/text_encoding.h"
+#include "smbios/table_limits.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
 #include "tables/fallback_table_source.h"
@@ -391,7 +395,8 @@ TEST(WmiTableSource, RealWmiUnderWineFailsWithThePlatformsText) {
 // added after the first call, as when the table changes between the two.
 struct TFakeFirmware {
   std::vector<std::uint8_t> buffer;
-  DWORD error = 0;  // fails with this code when not 0
+  DWORD error = 0;       // fails with this code when not 0
+  int failingCall = -1;  // only this call fails (0: the size, 1: the bytes); -1: every one
   std::size_t grow = 0;
   int calls = 0;
   std::vector<DWORD> providers;
@@ -400,11 +405,12 @@ struct TFakeFirmware {
     return [this](DWORD provider, DWORD id, void* out, DWORD size) -> UINT {
       providers.push_back(provider);
       EXPECT_EQ(id, 0u);
-      if (error) {
+      const int call = calls++;
+      if (error && (failingCall < 0 || call == failingCall)) {
         SetLastError(error);
         return 0;
       }
-      if (calls++ == 1) {
+      if (call == 1) {
         buffer.resize(buffer.size() + grow);
       }
       if (out && size >= buffer.size()) {
@@ -441,16 +447,57 @@ TEST(FirmwareTableSource, AsksForTheRsmbTableAndReadsIt) {
   }
 }
 
-TEST(FirmwareTableSource, FailureGivesTheSystemsMessageAndAMissingFunctionNothing) {
-  TFakeFirmware firmware;
-  firmware.error = ERROR_NOT_SUPPORTED;
+std::string ErrorOf(const TableSource& source) {
   try {
-    tables::FirmwareTableSource(firmware.Function())();
-    ADD_FAILURE() << "no error";
+    source();
   } catch (const ETableSourceError& error) {
-    EXPECT_EQ(error.what(), platform::SystemMessage(ERROR_NOT_SUPPORTED));
+    return error.what();
+  }
+  return "(no error)";
+}
+
+// A failing call, the size's or the bytes', gives the system's own message for its
+// error, never a complaint about the size.
+TEST(FirmwareTableSource, FailureGivesTheSystemsMessageAndAMissingFunctionNothing) {
+  const struct {
+    int failingCall;
+    DWORD error;
+  } cases[] = {{-1, ERROR_NOT_SUPPORTED},
+               {0, ERROR_ACCESS_DENIED},
+               {1, ERROR_NOT_SUPPORTED},
+               {1, ERROR_INVALID_PARAMETER},
+               {1, ERROR_INSUFFICIENT_BUFFER}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "call " << c.failingCall << ", error " << c.error);
+    TFakeFirmware firmware;
+    firmware.buffer = Rsmb(kTable);
+    firmware.error = c.error;
+    firmware.failingCall = c.failingCall;
+    EXPECT_EQ(ErrorOf(tables::FirmwareTableSource(firmware.Function())),
+              platform::SystemMessage(c.error));
   }
   EXPECT_FALSE(tables::FirmwareTableSource(nullptr)());
+}
+
+// The cap is the largest table read: one of exactly its size is read whole, one byte
+// more is refused before its bytes are asked for.
+TEST(FirmwareTableSource, ATableOfExactlyTheCapIsReadAndOneByteMoreIsNot) {
+  for (const std::size_t size :
+       {kMaxTableFileBytes - 1, kMaxTableFileBytes, kMaxTableFileBytes + 1}) {
+    SCOPED_TRACE(size);
+    TFakeFirmware firmware;
+    firmware.buffer = Rsmb(std::vector<std::uint8_t>(size, 0x7F));
+    const TableSource source = tables::FirmwareTableSource(firmware.Function());
+    if (size <= kMaxTableFileBytes) {
+      const auto raw = source();
+      ASSERT_TRUE(raw);
+      EXPECT_EQ(raw->Data.size(), size);
+    } else {
+      EXPECT_EQ(ErrorOf(source), "La tabla del firmware ocupa " + std::to_string(size + 8) +
+                                     " bytes, m\xC3\xA1s de los que se leen");
+      EXPECT_EQ(firmware.calls, 1);
+    }
+  }
 }
 
 // Where WMI fails, the machine's table comes from the firmware table: under Wine, Wine's
@@ -480,11 +527,32 @@ TEST(FirmwareTableSource, TakesOverWhenWmiFailsAndTheJsonSaysSo) {
 
 // ---- Services ----------------------------------------------------------------------
 
+// A known folder as the shell names it (Vista and later), in UTF-8.
+std::string KnownFolder(REFKNOWNFOLDERID id) {
+  wchar_t* path = nullptr;
+  std::string utf8;
+  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) {
+    utf8 = platform::WideToUtf8(path);
+  }
+  CoTaskMemFree(path);
+  return utf8;
+}
+
+// The folders and the name as other parts of the system give them: the shell's known
+// folders, the profile's variable, the wide user name.
 TEST(WindowsServices, UserFoldersAndName) {
   const platform::TUserFolders& folders = platform::SystemUserFolders();
   EXPECT_TRUE(platform::DirectoryExists(folders.ProfileFolder())) << folders.ProfileFolder();
-  EXPECT_FALSE(folders.DesktopFolder().empty());
-  EXPECT_FALSE(folders.UserName().empty());
+  EXPECT_EQ(folders.ProfileFolder(), KnownFolder(FOLDERID_Profile));
+  wchar_t profile[MAX_PATH] = {};
+  ASSERT_GT(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 0u);
+  EXPECT_EQ(folders.ProfileFolder(), platform::WideToUtf8(profile));
+  EXPECT_EQ(folders.DesktopFolder(), KnownFolder(FOLDERID_Desktop));
+  EXPECT_EQ(folders.DesktopFolder(), folders.ProfileFolder() + "\\Desktop");  // Wine's prefix
+  wchar_t name[256] = {};
+  DWORD size = 256;
+  ASSERT_TRUE(GetUserNameW(name, &size));
+  EXPECT_EQ(folders.UserName(), platform::WideToUtf8(name));
   EXPECT_NE(folders.UserName(), "Desconocido");
   const std::string program = folders.ProgramFolder();
   ASSERT_FALSE(program.empty());
@@ -502,7 +570,15 @@ TEST(WindowsServices, FolderTestAndFiles) {
   EXPECT_FALSE(platform::DirectoryExists(temp + "no-such-folder"));
   EXPECT_TRUE(platform::FileExists(file));
   EXPECT_EQ(platform::ReadSmallFile(file, 100).Bytes.size(), 6u);
-  EXPECT_EQ(platform::OperatingSystemIs64Bit(), platform::DirectoryExists("c:\\windows\\syswow64"));
+  // The width as the processor architecture of the system tells it: 64 bits in the
+  // 64-bit prefix, 32 in the 32-bit one, whatever the program's own width.
+  SYSTEM_INFO system{};
+  GetNativeSystemInfo(&system);
+  const bool native64 = system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
+                        system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_ARM64 ||
+                        system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
+  EXPECT_EQ(platform::OperatingSystemIs64Bit(), native64);
+  std::cout << "Windows is " << (native64 ? 64 : 32) << "-bit here\n";
   EXPECT_THROW(platform::WriteWholeFile(temp, "x"), platform::EFCreateError);
   std::filesystem::remove(file);
 
@@ -518,6 +594,33 @@ TEST(WindowsServices, FolderTestAndFiles) {
             "No se puede abrir el archivo \"" + temp + "missing.bin\": no existe");
   EXPECT_EQ(errorOf(temp), "No se puede leer \"" + temp + "\": es una carpeta, no un archivo");
   EXPECT_EQ(errorOf("NUL"), "No se puede leer \"NUL\": no es un archivo normal");
+}
+
+// UTF-8 and UTF-16 at the edge of the API, both ways: accents, the euro sign, a
+// character outside the BMP (a surrogate pair); invalid input becomes U+FFFD.
+TEST(WindowsServices, TextConvertsBetweenUtf8AndUtf16) {
+  const std::pair<std::string, std::wstring> both[] = {
+      {"", L""},
+      {"Informaci\xC3\xB3n Espa\xC3\xB1"
+       "a",
+       L"Informaci\u00f3n Espa\u00f1"
+       L"a"},
+      {"10 \xE2\x82\xAC", L"10 \u20ac"},
+      {"\xF0\x9F\x92\xBB PC", std::wstring{0xD83D, 0xDCBB} + L" PC"},  // U+1F4BB
+  };
+  for (const auto& [utf8, wide] : both) {
+    SCOPED_TRACE(utf8);
+    EXPECT_EQ(platform::Utf8ToWide(utf8), wide);
+    EXPECT_EQ(platform::WideToUtf8(wide), utf8);
+  }
+  EXPECT_EQ(platform::Utf8ToWide("a\xFF"
+                                 "b"),
+            L"a\ufffd"
+            L"b");                                           // not UTF-8
+  EXPECT_EQ(platform::Utf8ToWide("a\xE2\x82"), L"a\ufffd");  // cut short
+  EXPECT_EQ(platform::WideToUtf8(std::wstring{L'a', 0xD800, L'b'}),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(WindowsServices, ShellOpenQuotesTargetsWithBlanks) {
