@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dll_search.h"
 #include "user_session.h"
 
 using namespace velmora::test;
@@ -80,12 +81,11 @@ TEST(DllPlanting, DllsBesideTheProgramAreNeverLoaded) {
     const HWND window =
         WaitForWindow([&] { return FindTopWindow(started.Id(), L"VelmoraForm"); }, 60000);
     ASSERT_NE(window, nullptr);
-    Sleep(500);  // painted
-    // The logo (32, 16, 48 × 48 in the panel that fills the window) is a picture of many
-    // colours, not the panel's gradient alone.
+    // The logo (32, 16, 48 × 48 in the panel that fills the window) is painted, a
+    // picture of many colours, not the panel's gradient alone.
     const HWND panel = FindChild(window, L"VelmoraPanel");
     ASSERT_NE(panel, nullptr);
-    EXPECT_GT(Colours(panel, RECT{32, 16, 80, 64}), 20);
+    EXPECT_TRUE(WaitUntil([&] { return Colours(panel, RECT{32, 16, 80, 64}) > 20; }, 60000));
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(started.WaitForExit(30000), 0);
   }
@@ -97,6 +97,31 @@ TEST(DllPlanting, DllsBesideTheProgramAreNeverLoaded) {
   DeleteFileW(program.c_str());
   DeleteFileW(marker.c_str());
   RemoveDirectoryW(folder.c_str());
+}
+
+// The restriction itself, in this process: a DLL beside the program is found by its bare
+// name before it and not after it. (It cannot be undone: the last test of the program.)
+TEST(DllPlanting, AfterTheRestrictionABareNameIsNotLookedForBesideTheProgram) {
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  ASSERT_GT(length, 0u);
+  std::wstring beside(self, length);
+  beside = beside.substr(0, beside.find_last_of(L'\\') + 1) + L"velmora-beside.dll";
+  ASSERT_TRUE(CopyFileW(kPlanted.c_str(), beside.c_str(), FALSE));
+  SetEnvironmentVariableW(L"VELMORA_PLANT_MARKER", nullptr);
+  const HMODULE before = LoadLibraryW(L"velmora-beside.dll");
+  EXPECT_NE(before, nullptr) << "the test's own DLL is not found beside it";
+  if (before) {
+    FreeLibrary(before);
+  }
+  velmora::platform::RestrictDllSearch();
+  const HMODULE after = LoadLibraryW(L"velmora-beside.dll");
+  EXPECT_EQ(after, nullptr) << "a DLL beside the program was loaded by its bare name";
+  if (after) {
+    FreeLibrary(after);
+  }
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  DeleteFileW(beside.c_str());
 }
 
 }  // namespace

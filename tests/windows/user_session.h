@@ -110,17 +110,26 @@ inline HWND FindChild(HWND parent, const std::wstring& windowClass) {
   return search.found;
 }
 
-// Polls every millisecond until `find` answers a window or `milliseconds` have passed.
-template <class Find>
-HWND WaitForWindow(Find find, DWORD milliseconds) {
+// Polls every millisecond until `done` answers true, or `milliseconds` have passed (a
+// guard against a hang, never a wait that the result depends on).
+template <class Condition>
+bool WaitUntil(Condition done, DWORD milliseconds) {
   const ULONGLONG end = GetTickCount64() + milliseconds;
   do {
-    if (const HWND hwnd = find()) {
-      return hwnd;
+    if (done()) {
+      return true;
     }
     Sleep(1);
   } while (GetTickCount64() < end);
-  return nullptr;
+  return false;
+}
+
+// Waits until `find` answers a window, and gives it; null when none came in time.
+template <class Find>
+HWND WaitForWindow(Find find, DWORD milliseconds) {
+  HWND hwnd = nullptr;
+  WaitUntil([&] { return (hwnd = find()) != nullptr; }, milliseconds);
+  return hwnd;
 }
 
 }  // namespace velmora::test
