@@ -47,6 +47,37 @@ LONG GlyphWidth(HWND button) {
   return bitmap.bmWidth;
 }
 
+// A control's place in its parent's client area at 144 DPI: windows where the system
+// put them, drawn controls where the layer draws them.
+RECT Bounds(const forms::TControl* control) {
+  const forms::TNativeWidget& native = *control->Native();
+  if (!native.hwnd) {
+    return native.bounds;
+  }
+  RECT r{};
+  GetWindowRect(native.hwnd, &r);
+  MapWindowPoints(nullptr, GetParent(native.hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Every control where its design puts it, each length times 1.5 rounded as MulDiv rounds
+// it (half away from zero): the left and top edges, and the width and height that give
+// the right and bottom ones. A label's size follows its text; its place is checked.
+void ExpectScaledBounds(std::initializer_list<const forms::TControl*> controls) {
+  const auto mulDiv = [](int value) { return MulDiv(value, 144, 96); };
+  for (const forms::TControl* control : controls) {
+    SCOPED_TRACE(testing::Message() << "designed at " << control->Left() << ", " << control->Top()
+                                    << ", " << control->Width() << " x " << control->Height());
+    const RECT r = Bounds(control);
+    EXPECT_EQ(r.left, mulDiv(control->Left()));
+    EXPECT_EQ(r.top, mulDiv(control->Top()));
+    if (!dynamic_cast<const forms::TLabel*>(control)) {
+      EXPECT_EQ(r.right, r.left + mulDiv(control->Width()));
+      EXPECT_EQ(r.bottom, r.top + mulDiv(control->Height()));
+    }
+  }
+}
+
 class ScaledWindows : public TMainWindowTest {
  protected:
   // The window's DPI changes as Windows changes it: WM_DPICHANGED with a place for it.
@@ -72,6 +103,12 @@ TEST_F(ScaledWindows, MainWindowIsOneAndAHalfTimesItsSize) {
   GetWindowRect(Hwnd(form_->Memo1), &memo);
   EXPECT_EQ(memo.right - memo.left, 768);
   EXPECT_EQ(memo.bottom - memo.top, 431);
+  ExpectScaledBounds({form_->Label1, form_->Image1, form_->BitBtn3, form_->BitBtn4, form_->BitBtn5,
+                      form_->BCMaterialDesignButton1, form_->Memo1, form_->Image2, form_->Image3});
+  EXPECT_EQ(Bounds(form_->BitBtn3).bottom - Bounds(form_->BitBtn3).top, 68);
+  EXPECT_EQ(
+      Bounds(form_->BCMaterialDesignButton1).bottom - Bounds(form_->BCMaterialDesignButton1).top,
+      77);
   SaveBmp(Screenshot(Hwnd(form_)),
           std::string(VELMORA_ARTIFACTS_DIR) + "/main-window-win32@1.5.bmp");
 }
@@ -87,6 +124,9 @@ TEST_F(ScaledWindows, AboutWindowIsOneAndAHalfTimesItsSize) {
   const RECT& donar = about->Image4->Native()->bounds;
   EXPECT_EQ(donar.right - donar.left, 170);
   EXPECT_EQ(donar.bottom - donar.top, 96);
+  ExpectScaledBounds({about->Image1, about->Image2, about->Image3, about->Image4, about->Edit1,
+                      about->Edit2, about->Label1, about->Label2, about->Label3,
+                      about->SpeedButton1});
   SaveBmp(Screenshot(Hwnd(about)),
           std::string(VELMORA_ARTIFACTS_DIR) + "/about-window-win32@1.5.bmp");
   about->Close();
