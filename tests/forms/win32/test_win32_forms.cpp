@@ -11,7 +11,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/velmora/Unit1.h"
@@ -197,20 +200,41 @@ TEST_F(Win32Forms, AboutWindowIsAFixedDialogWithTwoFocusableAddresses) {
   EXPECT_FALSE(about->Visible());
 }
 
-// Presses Escape in the About window once its modal loop runs (a timer of that loop),
-// and closes it anyway a few seconds later, so that the test cannot hang.
-void CALLBACK PressEscapeInAbout(HWND, UINT, UINT_PTR timer, DWORD) {
+// Opens the About window modally with `open` and runs `inAbout` as soon as it shows, from
+// a timer of its modal loop that looks every 10 ms; a guard closes the window after a
+// minute, so that the test fails instead of hanging when it never shows.
+std::function<void()> g_inAbout;
+bool g_aboutClosedByGuard = false;
+
+void CALLBACK RunInAboutOnceShown(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (!Form_about || !Form_about->Visible() || !IsWindowVisible(Hwnd(Form_about))) {
+    return;
+  }
   KillTimer(nullptr, timer);
-  if (Form_about && Form_about->Visible()) {
-    const HWND focus = GetFocus();
-    PostMessageW(focus ? focus : Hwnd(Form_about), WM_KEYDOWN, VK_ESCAPE, 0);
+  const std::function<void()> action = std::exchange(g_inAbout, nullptr);
+  if (action) {
+    action();
   }
 }
 void CALLBACK CloseAboutAnyway(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   if (Form_about && Form_about->Visible()) {
+    g_aboutClosedByGuard = true;
     Form_about->Close();
   }
+}
+
+void OpenAboutAnd(const std::function<void()>& open, std::function<void()> inAbout) {
+  g_inAbout = std::move(inAbout);
+  g_aboutClosedByGuard = false;
+  const UINT_PTR watch = SetTimer(nullptr, 0, 10, RunInAboutOnceShown);
+  const UINT_PTR guard = SetTimer(nullptr, 0, 60000, CloseAboutAnyway);
+  open();
+  KillTimer(nullptr, watch);
+  KillTimer(nullptr, guard);
+  EXPECT_FALSE(g_aboutClosedByGuard) << "the About window did not do what was asked of it";
+  EXPECT_FALSE(g_inAbout) << "the About window never showed";
+  g_inAbout = nullptr;
 }
 
 // The keyboard: the focus mark shows from the start; Escape closes the About window
@@ -220,10 +244,12 @@ TEST_F(Win32Forms, KeyboardUsersKeepTheirPlace) {
   EXPECT_FALSE(SendMessageW(Hwnd(form_), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
 
   SetFocus(Hwnd(form_->BitBtn4));
-  SetTimer(nullptr, 0, 200, PressEscapeInAbout);
-  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, CloseAboutAnyway);
-  form_->BitBtn4->Click();  // the About window, modal, until Escape
-  KillTimer(nullptr, guard);
+  // The About window, modal, until Escape.
+  OpenAboutAnd([this] { form_->BitBtn4->Click(); },
+               [] {
+                 const HWND focus = GetFocus();
+                 PostMessageW(focus ? focus : Hwnd(Form_about), WM_KEYDOWN, VK_ESCAPE, 0);
+               });
   EXPECT_FALSE(Form_about->Visible());
   EXPECT_TRUE(form_->BitBtn4->Focused());
 
@@ -343,6 +369,15 @@ class TAccessibleTree {
   std::vector<TAccessibleNode> nodes_;
 };
 
+// The roles of the objects below the window's own, one for each.
+std::multiset<long> Roles(const TAccessibleTree& tree) {
+  std::multiset<long> roles;
+  for (std::size_t i = 1; i < tree.Nodes().size(); ++i) {
+    roles.insert(tree.Nodes()[i].role);
+  }
+  return roles;
+}
+
 // Checks the object and carries out its default action.
 void Press(const TAccessibleTree& tree, long role, const std::wstring& name) {
   const TAccessibleNode* node = tree.Find(role, name);
@@ -357,11 +392,7 @@ void Press(const TAccessibleTree& tree, long role, const std::wstring& name) {
 
 std::vector<std::string> g_opened;  // what the links and buttons opened
 
-void CALLBACK WalkAboutAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  if (!Form_about || !Form_about->Visible()) {
-    return;
-  }
+void WalkAboutAndClose() {
   const TAccessibleTree tree(Hwnd(Form_about));
   ASSERT_NE(tree.Root(), nullptr);
   EXPECT_EQ(tree.Root()->role, ROLE_SYSTEM_DIALOG);  // shown modally
@@ -370,6 +401,14 @@ void CALLBACK WalkAboutAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
     Press(tree, ROLE_SYSTEM_LINK, name);
   }
   EXPECT_NE(tree.Find(ROLE_SYSTEM_GRAPHIC, L"Logotipo de Tarnwick"), nullptr);
+  // The two plain labels static text, the two addresses the only text, the site's
+  // address and the three pictures links.
+  EXPECT_EQ(Roles(tree),
+            (std::multiset<long>{ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_TEXT,
+                                 ROLE_SYSTEM_TEXT, ROLE_SYSTEM_GRAPHIC, ROLE_SYSTEM_LINK,
+                                 ROLE_SYSTEM_LINK, ROLE_SYSTEM_LINK, ROLE_SYSTEM_LINK,
+                                 ROLE_SYSTEM_PUSHBUTTON}));
+  EXPECT_NE(tree.Find(ROLE_SYSTEM_STATICTEXT, L"Tarnwick"), nullptr);
   for (const wchar_t* name : {L"Correo de contacto", L"Correo de soporte"}) {
     const TAccessibleNode* edit = tree.Find(ROLE_SYSTEM_TEXT, name);
     ASSERT_NE(edit, nullptr);
@@ -410,11 +449,23 @@ TEST_F(Win32Forms, ScreenReaderFindsEveryControl) {
     EXPECT_EQ(logo->place.right - logo->place.left, 48);
     for (const TAccessibleNode& node : tree.Nodes()) {
       if (node.role == ROLE_SYSTEM_PUSHBUTTON || node.role == ROLE_SYSTEM_LINK ||
-          node.role == ROLE_SYSTEM_GRAPHIC || node.role == ROLE_SYSTEM_TEXT) {
+          node.role == ROLE_SYSTEM_GRAPHIC || node.role == ROLE_SYSTEM_TEXT ||
+          node.role == ROLE_SYSTEM_STATICTEXT) {
         EXPECT_FALSE(node.name.empty()) << "an object of role " << node.role << " has no name";
         EXPECT_GT(node.place.right - node.place.left, 0);
       }
     }
+    // Each control as what it is: the panel a pane, the plain label static text, the
+    // memo the only text, the picture buttons and the flat button push buttons, the two
+    // pictures links.
+    EXPECT_EQ(Roles(tree),
+              (std::multiset<long>{ROLE_SYSTEM_PANE, ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_TEXT,
+                                   ROLE_SYSTEM_GRAPHIC, ROLE_SYSTEM_PUSHBUTTON,
+                                   ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_PUSHBUTTON,
+                                   ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_LINK, ROLE_SYSTEM_LINK}));
+    EXPECT_NE(
+        tree.Find(ROLE_SYSTEM_STATICTEXT, L"Velmora v1.0\r\nAverigua si tu CPU soporta 64bits."),
+        nullptr);
     form_->Memo1->Lines().Clear();
     Press(tree, ROLE_SYSTEM_PUSHBUTTON, L"Obtener Datos");
     EXPECT_EQ(form_->Memo1->Lines().Lines().size(), 14u);  // the report again
@@ -423,10 +474,8 @@ TEST_F(Win32Forms, ScreenReaderFindsEveryControl) {
     Press(tree, ROLE_SYSTEM_PUSHBUTTON, L"Envianos tus comentarios");
     Press(tree, ROLE_SYSTEM_LINK, L"Me gusta en Facebook");
     Press(tree, ROLE_SYSTEM_LINK, L"Sitio web tarnwick.example");
-    const UINT_PTR guard = SetTimer(nullptr, 0, 8000, CloseAboutAnyway);
-    SetTimer(nullptr, 0, 200, WalkAboutAndClose);
-    Press(tree, ROLE_SYSTEM_PUSHBUTTON, L"Acerca de");  // the About window, modal
-    KillTimer(nullptr, guard);
+    // The About window, modal, walked and closed by its "Cerrar".
+    OpenAboutAnd([&] { Press(tree, ROLE_SYSTEM_PUSHBUTTON, L"Acerca de"); }, WalkAboutAndClose);
   }
   EXPECT_FALSE(Form_about->Visible());
   // Comentarios, Me gusta, the site; then Facebook, Twitter, Donar and the address.
