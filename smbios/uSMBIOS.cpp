@@ -231,6 +231,7 @@ void TSMBios::ParseStructures() {
   FillRecords(memoryModuleRecords_);
   FillRecords(groupAssociationsRecords_);
   FillRecords(batteryRecords_);
+  FillRecords(tpmDeviceRecords_);
   FillRecords(memoryArrayMappedAddressRecords_);
   FillRecords(memoryDeviceMappedAddressRecords_);
   FillRecords(builtInPointingDeviceRecords_);
@@ -258,6 +259,7 @@ void TSMBios::ReleaseRecords() {
   systemConfRecords_.clear();
   physicalMemoryArrayRecords_.clear();
   batteryRecords_.clear();
+  tpmDeviceRecords_.clear();
   memoryArrayMappedAddressRecords_.clear();
   memoryDeviceMappedAddressRecords_.clear();
   builtInPointingDeviceRecords_.clear();

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "smbios/records/baseboard_information.h"
+#include "smbios/records/bios_information.h"
 #include "smbios/records/memory_device_information.h"
 #include "smbios/records/plain_records.h"
 #include "smbios/records/processor_information.h"
+#include "smbios/records/tpm_device_information.h"
 #include "smbios/table_entry.h"
 #include "smbios/table_source.h"
 
@@ -46,6 +48,7 @@ using ArrOnBoardSystemInfo = ArrInformation<TOnBoardSystemInformation>;
 using ArrMemoryControllerInfo = ArrInformation<TMemoryControllerInformation>;
 using ArrMemoryModuleInfo = ArrInformation<TMemoryModuleInformation>;
 using ArrGroupAssociationsInfo = ArrInformation<TGroupAssociationsInformation>;
+using ArrTpmDeviceInfo = ArrInformation<TTpmDeviceInformation>;
 
 class TSMBios {
  public:
@@ -116,6 +119,7 @@ class TSMBios {
     return groupAssociationsRecords_;
   }
 
+  const ArrTpmDeviceInfo& TpmDeviceRecords() const { return tpmDeviceRecords_; }
   bool HasProcessorRecords() const { return !processorRecords_.empty(); }
   bool HasBoardRecords() const { return !boardRecords_.empty(); }
 
@@ -159,6 +163,7 @@ class TSMBios {
   ArrPhysicalMemoryArrayInfo physicalMemoryArrayRecords_;
   ArrMemoryDeviceInfo memoryDeviceRecords_;
   ArrBatteryInfo batteryRecords_;
+  ArrTpmDeviceInfo tpmDeviceRecords_;
   ArrMemoryArrayMappedAddressInfo memoryArrayMappedAddressRecords_;
   ArrMemoryDeviceMappedAddressInfo memoryDeviceMappedAddressRecords_;
   ArrBuiltInPointingDeviceInfo builtInPointingDeviceRecords_;

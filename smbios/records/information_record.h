@@ -45,6 +45,14 @@ class TInformationRecord {
     }
     return static_cast<std::uint16_t>(*low | (*high << 8));
   }
+  std::optional<std::uint32_t> FieldDword(std::size_t offset) const {
+    const auto low = FieldWord(offset);
+    const auto high = FieldWord(offset + 2);
+    if (!low || !high) {
+      return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*low | (static_cast<std::uint32_t>(*high) << 16));
+  }
   // The text of a STRING field; empty when the field is absent or names no string.
   std::string StringField(std::size_t offset) const;
 

@@ -7,7 +7,6 @@
 namespace velmora {
 
 // clang-format off
-class TBiosInformation final : public TTypedRecord<0> { using TTypedRecord::TTypedRecord; };
 class TSystemInformation final : public TTypedRecord<1> { using TTypedRecord::TTypedRecord; };
 class TEnclosureInformation final : public TTypedRecord<3> { using TTypedRecord::TTypedRecord; };
 class TMemoryControllerInformation final : public TTypedRecord<5> { using TTypedRecord::TTypedRecord; };

@@ -17,11 +17,18 @@ class TProcessorInformation final : public TTypedRecord<4> {
   using TTypedRecord::TTypedRecord;
 
   static constexpr std::size_t kVersionOffset = 0x10;
+  static constexpr std::size_t kMaxSpeedOffset = 0x14;
   static constexpr std::size_t kL1CacheHandleOffset = 0x1A;
   static constexpr std::size_t kL2CacheHandleOffset = 0x1C;
   static constexpr std::size_t kL3CacheHandleOffset = 0x1E;
 
   std::string ProcessorVersionText() const { return StringField(kVersionOffset); }
+  // The fastest the processor runs, in MHz, as the firmware states it; none when the
+  // field is absent or 0 (unknown).
+  std::optional<std::uint16_t> MaxSpeedMhz() const {
+    const auto speed = FieldWord(kMaxSpeedOffset);
+    return speed && *speed != 0 ? speed : std::nullopt;
+  }
 
   // The cache handle words; absent in structures too short to hold them (the oldest
   // layout ends before offset 20h).

@@ -21,7 +21,7 @@ void Touch(const velmora::TInformationRecord& record) {
   g_sink = g_sink + record.Handle().value_or(0);
   for (std::size_t offset = 0; offset <= length; ++offset) {
     g_sink = g_sink + record.FieldByte(offset).value_or(0) + record.FieldWord(offset).value_or(0) +
-             record.StringField(offset).size();
+             record.FieldDword(offset).value_or(0) + record.StringField(offset).size();
   }
   for (unsigned number = 0; number < 256; ++number) {
     g_sink = g_sink +
@@ -50,9 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  reader.FindNextStructure(entry.StructHeader.Type, entry.TableOffset));
   }
   Touch(*reader.BiosRecord());
+  g_sink = g_sink + reader.BiosRecord()->SupportsUefi().value_or(false);
   Touch(*reader.SystemRecord());
   for (const auto& processor : reader.ProcessorRecords()) {
-    g_sink = g_sink + processor->ProcessorVersionText().size();
+    g_sink =
+        g_sink + processor->ProcessorVersionText().size() + processor->MaxSpeedMhz().value_or(0);
     for (const auto* cache :
          {processor->Level1Cache(), processor->Level2Cache(), processor->Level3Cache()}) {
       if (cache) {
@@ -63,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& board : reader.BoardRecords()) {
     g_sink = g_sink + board->BoardManufacturerText().size() + board->BoardProductText().size();
   }
+  for (const auto& tpm : reader.TpmDeviceRecords()) {
+    g_sink = g_sink + tpm->MajorSpecVersion().value_or(0) + tpm->FamilyChangesWithFirmwareUpdate();
+  }
   for (const auto& device : reader.MemoryDeviceRecords()) {
+    g_sink = g_sink + device->InstalledBytes().value_or(0);
     if (device->PhysicalArray()) {
       Touch(*device->PhysicalArray());
     }
@@ -91,5 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TouchAll(reader.MemoryControllerRecords());
   TouchAll(reader.MemoryModuleRecords());
   TouchAll(reader.GroupAssociationsRecords());
+  TouchAll(reader.TpmDeviceRecords());
   return 0;
 }

@@ -2,6 +2,8 @@
 // with their links, and the string lookup.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "smbios/structure_string.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
@@ -217,9 +219,9 @@ TEST(ParseStructures, EveryKnownTypeGetsOneObjectPerStructureAndOthersNone) {
   // Type i of the list below gets i + 1 structures, so that a list filled from another
   // type's structures shows.
   TTableBuilder builder;
-  const std::vector<std::uint8_t> types = {2,  3,  4,  5,  6,  7,  8,  9,   10, 11, 12,
-                                           13, 14, 16, 17, 19, 20, 21, 22,  26, 27, 28,
-                                           29, 15, 18, 23, 24, 25, 30, 126, 200};
+  const std::vector<std::uint8_t> types = {2,  3,  4,  5,  6,  7,  8,  9,  10,  11, 12,
+                                           13, 14, 16, 17, 19, 20, 21, 22, 26,  27, 28,
+                                           29, 43, 15, 18, 23, 24, 25, 30, 126, 200};
   std::uint16_t handle = 1;
   std::size_t structures = 0;
   for (std::size_t i = 0; i < types.size(); ++i) {
@@ -254,6 +256,7 @@ TEST(ParseStructures, EveryKnownTypeGetsOneObjectPerStructureAndOthersNone) {
       reader.CoolingDeviceRecords().size(),
       reader.TemperatureProbeRecords().size(),
       reader.ElectricalCurrentProbeRecords().size(),
+      reader.TpmDeviceRecords().size(),
   };
   for (std::size_t i = 0; i < std::size(sizes); ++i) {
     EXPECT_EQ(sizes[i], i + 1) << "list of type " << int(types[i]);
@@ -309,6 +312,64 @@ TEST(ParseStructures, AWordFieldReachingPastTheLengthIsAbsent) {
   EXPECT_FALSE(reader.ProcessorRecords()[0]->L1CacheHandle().has_value());
   EXPECT_EQ(reader.ProcessorRecords()[0]->Level1Cache(), nullptr);
   EXPECT_EQ(reader.ProcessorRecords()[0]->FieldByte(0x1A), 0x01);
+}
+
+// The firmware's facts that a Windows 11 check reads, each within its structure's
+// Length: a field the structure is too short for is absent, never read past it.
+TEST(ParseStructures, FirmwareFactsAreReadOnlyWithinTheirStructures) {
+  const auto device = [](std::size_t length, std::uint16_t size, std::uint32_t extended = 0) {
+    Bytes area = Formatted(length);
+    if (length >= 0x0E) {
+      test::PutWord(area, 0x0C, size);
+    }
+    if (length >= 0x20) {
+      test::PutWord(area, 0x1C, static_cast<std::uint16_t>(extended));
+      test::PutWord(area, 0x1E, static_cast<std::uint16_t>(extended >> 16));
+    }
+    return area;
+  };
+  constexpr std::uint64_t kMiB = 1024 * 1024;
+  const struct {
+    Bytes area;
+    std::optional<std::uint64_t> bytes;
+  } devices[] = {
+      {device(0x15, 0x0000), 0},                         // an empty socket
+      {device(0x15, 0xFFFF), std::nullopt},              // unknown
+      {device(0x15, 0x2000), 8192 * kMiB},               // megabytes
+      {device(0x15, 0x8100), 256 * 1024},                // bit 15: kilobytes
+      {device(0x22, 0x7FFF, 0x80008000), 32768 * kMiB},  // extended, bit 31 off
+      {device(0x1C, 0x7FFF), std::nullopt},              // no extended field
+      {device(0x0D, 0x2000), std::nullopt},              // no size field
+  };
+  TTableBuilder builder;
+  std::uint16_t handle = 1;
+  for (const auto& d : devices) {
+    builder.AddFormatted(17, handle++, d.area);
+  }
+  Bytes fast = Formatted(0x2A);
+  test::PutWord(fast, 0x14, 3500);
+  builder.AddFormatted(4, 0x100, fast)
+      .AddFormatted(4, 0x101, Formatted(0x2A))  // 0: unknown
+      .AddFormatted(4, 0x102, Formatted(0x15))  // too short for the field
+      .AddFormatted(0, 0x103, Formatted(0x18, {{0x13, 0x08}}))
+      .AddFormatted(43, 0x104, Formatted(0x1F, {{0x08, 2}, {0x13, 0x04}}))
+      .AddFormatted(43, 0x105, Formatted(0x08));  // ends before the version
+  const TSMBios reader(SourceOf(builder.End().bytes()));
+  ASSERT_EQ(reader.MemoryDeviceRecords().size(), std::size(devices));
+  for (std::size_t i = 0; i < std::size(devices); ++i) {
+    EXPECT_EQ(reader.MemoryDeviceRecords()[i]->InstalledBytes(), devices[i].bytes) << i;
+  }
+  EXPECT_EQ(reader.ProcessorRecords()[0]->MaxSpeedMhz(), 3500);
+  EXPECT_EQ(reader.ProcessorRecords()[1]->MaxSpeedMhz(), std::nullopt);
+  EXPECT_EQ(reader.ProcessorRecords()[2]->MaxSpeedMhz(), std::nullopt);
+  EXPECT_EQ(reader.BiosRecord()->SupportsUefi(), true);
+  EXPECT_EQ(reader.TpmDeviceRecords()[0]->MajorSpecVersion(), 2);
+  EXPECT_TRUE(reader.TpmDeviceRecords()[0]->FamilyChangesWithFirmwareUpdate());
+  EXPECT_EQ(reader.TpmDeviceRecords()[1]->MajorSpecVersion(), std::nullopt);
+  EXPECT_FALSE(reader.TpmDeviceRecords()[1]->FamilyChangesWithFirmwareUpdate());
+  // A BIOS structure of SMBIOS 2.3 ends before the byte; none is no answer.
+  const TSMBios old(SourceOf(TTableBuilder().AddFormatted(0, 1, Formatted(0x13)).End().bytes()));
+  EXPECT_EQ(old.BiosRecord()->SupportsUefi(), std::nullopt);
 }
 
 TEST(ParseStructures, MemoryDeviceLinksItsPhysicalArray) {

@@ -1,0 +1,29 @@
+// TPM Device, SMBIOS type 43: the TPM the firmware knows of, even when the firmware
+// setup has it switched off and the system sees none.
+#pragma once
+
+#include <optional>
+
+#include "smbios/records/information_record.h"
+
+namespace velmora {
+
+class TTpmDeviceInformation final : public TTypedRecord<43> {
+ public:
+  using TTypedRecord::TTypedRecord;
+
+  static constexpr std::size_t kMajorSpecVersionOffset = 0x08;
+  static constexpr std::size_t kCharacteristicsOffset = 0x13;
+
+  // The TPM specification's major version: 1 (1.2) or 2 (2.0).
+  std::optional<std::uint8_t> MajorSpecVersion() const {
+    return FieldByte(kMajorSpecVersionOffset);
+  }
+  // Characteristics bit 2: a firmware update can change the TPM's family (1.2 to 2.0).
+  bool FamilyChangesWithFirmwareUpdate() const {
+    const auto low = FieldDword(kCharacteristicsOffset);
+    return low && (*low & 0x04u) != 0;
+  }
+};
+
+}  // namespace velmora
