@@ -9,7 +9,7 @@ win64=build-windows64 win32=build-windows32 linux=build
 shared=${VELMORA_SHARED_DUMPS:-../shared/smbios-dumps}
 
 export WINEPREFIX=${WINEPREFIX:-$PWD/$win64/wineprefix}
-display=(xvfb-run -a -s "-screen 0 1024x768x24")
+display=(scripts/on-virtual-display.sh 1024x768x24)
 # A wineserver left from another display would keep its windows there.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 

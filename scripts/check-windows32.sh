@@ -79,5 +79,5 @@ trap cleanup EXIT
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 
 export started
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$self" --on-display
+scripts/on-virtual-display.sh 1024x768x24 bash "$self" --on-display
 echo "32-bit Windows build: all checks passed"

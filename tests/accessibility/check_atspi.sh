@@ -9,5 +9,5 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+"$here/../../scripts/on-virtual-display.sh" 1280x1024x24 \
   dbus-run-session -- /usr/bin/python3 "$here/walk_atspi.py" "$program"
