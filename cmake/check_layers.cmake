@@ -7,6 +7,8 @@
 #   probe/            probe/, smbios/
 #   platform/         platform/: the operating system's services
 #   tables/           tables/, smbios/, platform/
+#   windows11/        windows11/, probe/, smbios/, platform/: the rules know no platform,
+#                     the platforms' facts are read through platform/'s file reader
 #   forms/            forms/ itself, not its toolkits' folders: no report, no reader
 #   forms/qt/         forms/ and forms/qt/, never forms/win32/ or platform/windows/
 #   forms/win32/      forms/ and forms/win32/, never forms/qt/
@@ -18,7 +20,7 @@ if(NOT ROOT)
   message(FATAL_ERROR "check_layers: ROOT not given")
 endif()
 
-set(ours "smbios|probe|platform|tables|forms|app|resources|tests")
+set(ours "smbios|probe|platform|tables|windows11|forms|app|resources|tests")
 
 # Checks every source under `folder` (only the files directly in it when `flat`).
 function(check_folder folder flat allowed denied)
@@ -70,8 +72,10 @@ check_folder(smbios FALSE "smbios/" "")
 check_folder(probe FALSE "probe/;smbios/" "")
 check_folder(platform FALSE "platform/" "")
 check_folder(tables FALSE "tables/;smbios/;platform/" "")
+check_folder(windows11 FALSE "windows11/;probe/;smbios/;platform/" "")
 check_folder(forms TRUE "forms/" "${toolkits}")
 check_folder(forms/qt FALSE "forms/" "forms/win32/")
 check_folder(forms/win32 FALSE "forms/" "forms/qt/")
-check_folder(app FALSE "app/;probe/;smbios/;platform/;tables/;forms/;resources/" "${toolkits}")
+check_folder(app FALSE "app/;probe/;smbios/;platform/;tables/;windows11/;forms/;resources/"
+  "${toolkits}")
 check_folder(tests FALSE "ANY" "")  # angle brackets only: tests may include anything

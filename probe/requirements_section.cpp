@@ -46,9 +46,9 @@ bool Lacks(const TRequirement& requirement, const std::string& feature) {
   return false;
 }
 
-// `label` and `value` as report lines no wider than the report: a value too long goes
-// on at a space on the next line, aligned under where it began.
-void AddLabelled(TLineSink& report, const std::string& label, const std::string& value) {
+}  // namespace
+
+void AddLabelledLines(TLineSink& report, const std::string& label, const std::string& value) {
   const std::size_t room = texts::kReportWidth - Width(label);
   std::string line = label;
   std::string rest = value;
@@ -73,8 +73,6 @@ void AddLabelled(TLineSink& report, const std::string& label, const std::string&
   report.Add(line + rest);
 }
 
-}  // namespace
-
 void AppendRequirementLines(TLineSink& report, const TReadiness& r) {
   report.Add("");
   report.Add(texts::kRequirementsHeading);
@@ -82,8 +80,8 @@ void AppendRequirementLines(TLineSink& report, const TReadiness& r) {
   report.Add(std::string(texts::kLevelLine) +
              (r.x86_64Level > 0 ? texts::kLevelName + std::to_string(r.x86_64Level)
                                 : std::string(texts::kLevelNone)));
-  AddLabelled(report, texts::kWindows64Line, Verdict(r.windows64Bit));
-  AddLabelled(report, texts::kWindows24H2Line, Verdict(r.windows11_24H2));
+  AddLabelledLines(report, texts::kWindows64Line, Verdict(r.windows64Bit));
+  AddLabelledLines(report, texts::kWindows24H2Line, Verdict(r.windows11_24H2));
   // A processor with long mode whose CPUID hides NX: the firmware setup has it off.
   if (r.longMode && Lacks(r.windows64Bit, "NX")) {
     report.Add(texts::kNxHint1);

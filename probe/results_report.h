@@ -49,6 +49,10 @@ void AppendHardwareLines(TLineSink& report, const TableSource& source,
 // Windows verdicts with what is missing, virtualization, rule.
 void AppendRequirementLines(TLineSink& report, const TReadiness& readiness);
 
+// `label` and `value` as report lines no wider than the report: a value too long goes
+// on at a space on the next line, aligned under where it began.
+void AddLabelledLines(TLineSink& report, const std::string& label, const std::string& value);
+
 // A firmware string as a report line holds it: each CR or LF byte shows as ".", so that
 // one line stays one line; other bytes stay.
 std::string OnOneLine(std::string text);

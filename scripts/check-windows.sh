@@ -40,12 +40,24 @@ done
 echo "$compared tables give the same report"
 
 echo "== --requisitos and --json give the Linux command's bytes too"
+# The Windows 11 check describes the machine each runs on (and Windows does not measure
+# it all yet): the comparison leaves it out, the section and the JSON's "windows11".
+without_windows11() {
+  case $1 in
+    --json) /usr/bin/python3 -c 'import json, sys
+document = json.load(sys.stdin)
+document.pop("windows11")
+print(json.dumps(document, indent=2, sort_keys=True, ensure_ascii=False))' ;;
+    *) sed '/^  Windows 11$/,$d' ;;
+  esac
+}
 for dump in tests/fixtures/dumpbin/*.bin; do
   full=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
   for option in --requisitos --json; do
-    expected=$("$linux/app/velmora-report" --from-dump "$full" "$option" | grep -v '^  Tu Linux es de ' | od -An -tx1)
+    expected=$("$linux/app/velmora-report" --from-dump "$full" "$option" | grep -v '^  Tu Linux es de ' |
+      without_windows11 "$option" | od -An -tx1)
     actual=$(scripts/wine-run.sh "$win64/app/velmora-report.exe" --from-dump "Z:$full" "$option" |
-      grep -v '^  Tu Windows es de ' | od -An -tx1)
+      grep -v '^  Tu Windows es de ' | without_windows11 "$option" | od -An -tx1)
     if [ "$expected" != "$actual" ]; then
       echo "different $option output for $dump" >&2
       exit 1

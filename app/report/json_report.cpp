@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "smbios/uSMBIOS.h"
+#include "windows11/rules.h"
 
 namespace velmora {
 
@@ -14,9 +15,52 @@ json Requirement(const TRequirement& requirement) {
   return json{{"met", requirement.met}, {"missing", requirement.missing}};
 }
 
+template <class T>
+json Value(const std::optional<T>& value) {
+  return value ? json(*value) : json(nullptr);
+}
+
+json Megabytes(const std::optional<std::uint64_t>& bytes) {
+  return bytes ? json(*bytes / (1024 * 1024)) : json(nullptr);
+}
+
+// The Windows 11 check: the verdict, and for each requirement its state, its report
+// line's text and what was measured for it (null where nothing could be).
+json Windows11(const windows11::TFacts& f) {
+  const windows11::TResult result = windows11::Judge(f);
+  json w = {{"verdict", windows11::VerdictKey(result.verdict)}};
+  for (const windows11::TRequirement& r : result.requirements) {
+    w[r.key] = {{"state", windows11::StateKey(r.state)}, {"text", r.text}};
+  }
+  const bool signature = !f.processor.vendor.empty();
+  w["processor"]["vendor"] = signature ? json(f.processor.vendor) : json(nullptr);
+  w["processor"]["family"] = signature ? json(f.processor.family) : json(nullptr);
+  w["processor"]["model"] = signature ? json(f.processor.model) : json(nullptr);
+  w["processor"]["stepping"] = signature ? json(f.processor.stepping) : json(nullptr);
+  w["cores_and_speed"]["logical_processors"] = Value(f.logicalProcessors.value);
+  w["cores_and_speed"]["max_mhz"] = Value(f.maxMhz.value);
+  w["memory"]["memory_installed_mb"] = Megabytes(f.installedBytes.value);
+  w["memory"]["memory_usable_mb"] = Megabytes(f.usableBytes.value);
+  w["system_disk"]["system_disk_bytes"] = Value(f.systemDiskBytes.value);
+  const auto& style = f.partitionStyle.value;
+  w["system_disk"]["partition_style"] =
+      style ? json(*style == windows11::TPartitionStyle::kGpt ? "gpt" : "mbr") : json(nullptr);
+  const auto& firmware = f.firmware.value;
+  w["uefi"]["firmware"] =
+      firmware ? json(*firmware == windows11::TFirmware::kUefi ? "uefi" : "bios") : json(nullptr);
+  w["uefi"]["uefi_bits"] = Value(f.uefiBits);
+  w["secure_boot"]["enabled"] = Value(f.secureBoot.value);
+  w["secure_boot"]["setup_mode"] = Value(f.setupMode);
+  w["tpm"]["visible"] = Value(f.tpmFound.value);
+  w["tpm"]["version"] = f.tpmVersion == 2   ? json("2.0")
+                        : f.tpmVersion == 1 ? json("1.2")
+                                            : json(nullptr);
+  return w;
+}
+
 }  // namespace
 
-TJsonReport MakeJsonReport(const TReportProbes& probes) {
+TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& windows11) {
   json document;
   document["version"] = VELMORA_VERSION;
   document["source"] = "none";
@@ -75,6 +119,7 @@ TJsonReport MakeJsonReport(const TReportProbes& probes) {
                               {"windows_11_24h2", Requirement(readiness.windows11_24H2)}};
   document["virtualization"] = {{"hardware", readiness.vtx || readiness.amdv},
                                 {"hypervisor", readiness.hypervisor}};
+  document["windows11"] = Windows11(windows11());
   report.text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   return report;
 }

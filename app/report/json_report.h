@@ -2,12 +2,15 @@
 // tools. The fields (documented in the README and the manual page):
 //   version, source, smbios_version, processors, baseboards, long_mode, os_64bit,
 //   x86_64_level, requirements {windows_64bit, windows_11_24h2: {met, missing}},
-//   virtualization {hardware, hypervisor}, error
+//   virtualization {hardware, hypervisor}, error,
+//   windows11 {verdict, processor, cores_and_speed, memory, system_disk, uefi, secure_boot,
+//   tpm: {state, and the measured values}}
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "app/machine_probes.h"
 #include "probe/results_report.h"
 
 namespace velmora {
@@ -19,6 +22,7 @@ struct TJsonReport {
   std::string text;
   bool tableRead = true;
 };
-TJsonReport MakeJsonReport(const TReportProbes& probes);
+TJsonReport MakeJsonReport(const TReportProbes& probes,
+                           const TWindows11Probe& windows11 = MachineWindows11Facts);
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "app/report/json_report.h"
 #include "app/report_file.h"
 #include "tables/dump_file_source.h"
+#include "windows11/section.h"
 
 namespace velmora {
 
@@ -133,7 +134,7 @@ bool WriteLines(std::FILE* out, const std::vector<std::string>& lines) {
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes, std::FILE* out,
-                     std::FILE* err) {
+                     std::FILE* err, const TWindows11Probe& windows11) {
   TOptions options;
   try {
     options = ParseOptions(args);
@@ -157,7 +158,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   }
 
   if (options.json) {
-    const TJsonReport json = MakeJsonReport(probes);
+    const TJsonReport json = MakeJsonReport(probes, windows11);
     if (std::fputs(json.text.c_str(), out) == EOF || !Flushed(out)) {
       return WriteFailed(err, "el informe");
     }
@@ -173,6 +174,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   }
   if (options.requirements) {
     AppendRequirementLines(report, probes.assessProcessor());
+    windows11::AppendSectionLines(report, windows11::Judge(windows11()));
   }
   if (options.outputFile) {
     try {

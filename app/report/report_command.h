@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/machine_probes.h"
 #include "probe/results_report.h"
 
 namespace velmora {
@@ -18,8 +19,9 @@ enum TExitStatus {
 
 // Runs the command with its arguments (without the program name), writing the report
 // to `out` and messages to `err`. `probes` stands for the machine; --from-dump
-// replaces its table source.
+// replaces its table source. `windows11` measures the machine for --requisitos and
+// --json, always this one.
 int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes, std::FILE* out,
-                     std::FILE* err);
+                     std::FILE* err, const TWindows11Probe& windows11 = MachineWindows11Facts);
 
 }  // namespace velmora

@@ -69,8 +69,12 @@ assert isinstance(velmora["x86_64_level"], int) and 0 <= velmora["x86_64_level"]
 for name in ("windows_64bit", "windows_11_24h2"):
     verdict = velmora["requirements"][name]
     assert isinstance(verdict["met"], bool) and isinstance(verdict["missing"], list), verdict
-print("ansible_local.velmora: x86-64-v%d, windows_11_24h2 %s" % (
-    velmora["x86_64_level"], velmora["requirements"]["windows_11_24h2"]))
+windows11 = velmora["windows11"]
+assert windows11["verdict"] in ("capable", "capable_after_setup", "not_capable", "undetermined"), windows11
+for name in ("processor", "cores_and_speed", "memory", "system_disk", "uefi", "secure_boot", "tpm"):
+    assert windows11[name]["state"] in ("met", "not_met", "can_enable", "unknown"), (name, windows11)
+print("ansible_local.velmora: x86-64-v%d, windows_11_24h2 %s, windows11 %s" % (
+    velmora["x86_64_level"], velmora["requirements"]["windows_11_24h2"], windows11["verdict"]))
 expected = {
     "missing": "velmora-report no está instalado en %s/missing/velmora-report" % work,
     "crashing": "velmora-report terminó por la señal 11",
@@ -78,7 +82,10 @@ expected = {
 }
 printed = json.load(open(f"{work}/unreadable.json"))
 assert printed["error"] and printed["error"].startswith("No se puede abrir"), printed
-assert facts("unreadable") == printed, (facts("unreadable"), printed)
+# The Windows 11 check measures this machine anew each run (a processor's speed moves).
+gathered = facts("unreadable")
+assert gathered.pop("windows11")["verdict"] and printed.pop("windows11")["verdict"], gathered
+assert gathered == printed, (gathered, printed)
 print("ansible_local.velmora.error (unreadable table): %s" % printed["error"])
 for name, error in expected.items():
     got = facts(name)

@@ -17,6 +17,7 @@
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
 #include "tables/dump_file_source.h"
+#include "windows11/rules.h"
 
 namespace velmora {
 namespace {
@@ -66,12 +67,34 @@ std::FILE* UnwritableOutput() {
   return file;
 }
 
+// A machine for the Windows 11 check: a Core i7-8650U on UEFI with Secure Boot off, 8 GB
+// installed, a 256 GB GPT disk, and its TPM 2.0 switched off in the firmware.
+windows11::TFacts FixedWindows11Facts() {
+  using windows11::TMeasured;
+  windows11::TFacts f;
+  f.processor = {"GenuineIntel", 6, 0x8E, 0xA};
+  f.logicalProcessors = TMeasured<unsigned>::Of(8);
+  f.maxMhz = TMeasured<unsigned>::Of(4200);
+  f.installedBytes = TMeasured<std::uint64_t>::Of(8 * windows11::kGiB);
+  f.usableBytes = TMeasured<std::uint64_t>::Of(7 * windows11::kGiB);
+  f.systemDiskBytes = TMeasured<std::uint64_t>::Of(256 * windows11::kGiB);
+  f.partitionStyle = TMeasured<windows11::TPartitionStyle>::Of(windows11::TPartitionStyle::kGpt);
+  f.firmware = TMeasured<windows11::TFirmware>::Of(windows11::TFirmware::kUefi);
+  f.uefiBits = 64;
+  f.secureBoot = TMeasured<bool>::Of(false);
+  f.setupMode = false;
+  f.tableRead = true;
+  f.tpmFound = TMeasured<bool>::Of(false);
+  f.tableTpmVersion = 2;
+  return f;
+}
+
 TRun RunCommand(const std::vector<std::string>& args, TableSource machine = test::NoTable(),
                 std::FILE* out = std::tmpfile()) {
   std::FILE* err = std::tmpfile();
   const TReportProbes probes{std::move(machine), [] { return true; }, [] { return false; },
                              FixedReadiness};
-  const int status = RunReportCommand(args, probes, out, err);
+  const int status = RunReportCommand(args, probes, out, err, FixedWindows11Facts);
   return {status, Contents(out), Contents(err)};
 }
 
@@ -196,6 +219,27 @@ TEST(ReportCommand, RequisitosAppendsTheSectionInTheReportsStyle) {
       "  firmware (\"Execute Disable Bit\"): act\xC3\xADvalo ah\xC3\xAD.\n"
       "  Virtualizaci\xC3\xB3n        :  S\xC3\xAD (VT-x)\n"
       "  Bajo un hipervisor    :  No\n" +
+      std::string(61, '-') +
+      "\n"
+      "\n"
+      "  Windows 11\n" +
+      std::string(61, '-') +
+      "\n"
+      "  \xC2\xBFWindows 11?          :  S\xC3\xAD, tras activar TPM en el\n"
+      "                           firmware\n"
+      "  Procesador compatible :  S\xC3\xAD\n"
+      "  N\xC3\xBA"
+      "cleos y velocidad   :  S\xC3\xAD (8 procesadores, 4,2 GHz)\n"
+      "  Memoria               :  S\xC3\xAD (8 GB instalados)\n"
+      "  Disco del sistema     :  S\xC3\xAD (256 GB, GPT)\n"
+      "  UEFI                  :  S\xC3\xAD\n"
+      "  Arranque seguro       :  S\xC3\xAD (desactivado)\n"
+      "  TPM 2.0               :  Se puede activar (TPM 2.0\n"
+      "                           desactivado)\n"
+      "  El arranque seguro se activa en la configuraci\xC3\xB3n del\n"
+      "  firmware (\"Secure Boot\").\n"
+      "  Activa el TPM en la configuraci\xC3\xB3n del firmware (\"TPM\",\n"
+      "  \"Intel PTT\" o \"AMD fTPM\").\n" +
       std::string(61, '-') + "\n";
   ASSERT_GE(run.out.size(), section.size());
   EXPECT_EQ(run.out.substr(run.out.size() - section.size()), section);
@@ -229,6 +273,22 @@ TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
   EXPECT_EQ(json["virtualization"]["hardware"], true);
   EXPECT_EQ(json["virtualization"]["hypervisor"], false);
   EXPECT_TRUE(json["error"].is_null());
+  // The Windows 11 check, with what it measured.
+  const nlohmann::json& w = json["windows11"];
+  EXPECT_EQ(w["verdict"], "capable_after_setup");
+  EXPECT_EQ(w["processor"]["state"], "met");
+  EXPECT_EQ(w["processor"]["model"], 0x8E);
+  EXPECT_EQ(w["processor"]["stepping"], 0xA);
+  EXPECT_EQ(w["cores_and_speed"]["logical_processors"], 8);
+  EXPECT_EQ(w["memory"]["memory_installed_mb"], 8192);
+  EXPECT_EQ(w["memory"]["memory_usable_mb"], 7168);
+  EXPECT_EQ(w["system_disk"]["partition_style"], "gpt");
+  EXPECT_EQ(w["uefi"]["firmware"], "uefi");
+  EXPECT_EQ(w["uefi"]["uefi_bits"], 64);
+  EXPECT_EQ(w["secure_boot"]["enabled"], false);
+  EXPECT_EQ(w["tpm"]["state"], "can_enable");
+  EXPECT_EQ(w["tpm"]["visible"], false);
+  EXPECT_TRUE(w["tpm"]["version"].is_null());
 
   // A dump with an entry point gives its version.
   const nlohmann::json real =

@@ -1,0 +1,259 @@
+// The Windows 11 check's facts as Linux shows them, read from fixture trees in place of
+// /proc, /sys, /run and /dev: a machine with everything, then each source changed,
+// damaged or missing. Nothing unreadable gives a wrong "no" or a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "support/fake_processor.h"
+#include "support/table_builder.h"
+#include "support/temp_dir.h"
+#include "windows11/linux_facts.h"
+#include "windows11/rules.h"
+
+namespace velmora::windows11 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+const std::string kGuid = "-8be4df61-93ca-11d2-aa0d-00e098032b8c";
+
+Bytes Text(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+// A fixture tree of an installed system on UEFI with Secure Boot on, a TPM 2.0, 4
+// logical processors, 8 GB usable, / on the second partition of an 80 GB GPT disk.
+class TMachine {
+ public:
+  TMachine() {
+    std::string cpuinfo;
+    for (int i = 0; i < 4; ++i) {
+      cpuinfo +=
+          "processor\t: " + std::to_string(i) + "\nmodel name\t: Xeon\ncpu MHz\t\t: 2400.000\n\n";
+    }
+    Write("proc/cpuinfo", cpuinfo);
+    Write("proc/meminfo", "MemTotal:        8093052 kB\nMemFree:         7000000 kB\n");
+    Write("proc/self/mountinfo",
+          "22 1 0:21 / /proc rw - proc proc rw\n"
+          "28 1 8:2 / / rw,relatime - ext4 /dev/sda2 rw\n"
+          "30 28 8:1 / /boot/efi rw - vfat /dev/sda1 rw\n");
+    Write("sys/devices/pci0000:00/ata1/block/sda/size", "167772160\n");
+    Write("sys/devices/pci0000:00/ata1/block/sda/dev", "8:0\n");
+    Write("sys/devices/pci0000:00/ata1/block/sda/sda2/partition", "2\n");
+    Write("sys/devices/pci0000:00/ata1/block/sda/sda2/size", "100000\n");
+    fs::create_directories(dir_ / "sys/dev/block");
+    fs::create_directory_symlink("../../devices/pci0000:00/ata1/block/sda/sda2",
+                                 dir_ / "sys/dev/block/8:2");
+    Write("run/udev/data/b8:0", "S:disk/by-id/ata-QEMU\nE:ID_PART_TABLE_TYPE=gpt\n");
+    Write("sys/firmware/efi/fw_platform_size", "64\n");
+    Variable("SecureBoot", {6, 0, 0, 0, 1});
+    Variable("SetupMode", {6, 0, 0, 0, 0});
+    Write("sys/class/tpm/tpm0/tpm_version_major", "2\n");
+  }
+
+  void Write(const std::string& file, const std::string& text) { dir_.Write(file, Text(text)); }
+  void Variable(const std::string& name, const Bytes& bytes) {
+    dir_.Write("sys/firmware/efi/efivars/" + name + kGuid, bytes);
+  }
+  void Remove(const std::string& path) { fs::remove_all(dir_ / path); }
+  std::string Root() const { return dir_.path().string(); }
+
+  TFacts Gather(const std::optional<TRawSMBiosTable>& table = std::nullopt) const {
+    const test::TFakeProcessor cpu(
+        {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, 0, 0}}});
+    return GatherLinuxFacts({dir_ / "proc", dir_ / "sys", dir_ / "run", dir_ / "dev"}, table, cpu);
+  }
+
+ private:
+  test::TTempDir dir_;
+};
+
+// The firmware's table: UEFI supported, a 3.2 GHz processor, 2 GB + 2 GB + an empty
+// socket, a TPM 2.0.
+TRawSMBiosTable FirmwareTable() {
+  Bytes processor = test::Formatted(0x2A);
+  test::PutWord(processor, 0x14, 3200);
+  Bytes memory = test::Formatted(0x15);
+  test::PutWord(memory, 0x0C, 2048);
+  test::TTableBuilder builder;
+  builder.AddFormatted(0, 1, test::Formatted(0x18, {{0x13, 0x08}}))
+      .AddFormatted(4, 2, processor)
+      .AddFormatted(17, 3, memory)
+      .AddFormatted(17, 4, memory)
+      .AddFormatted(17, 5, test::Formatted(0x15))
+      .AddFormatted(43, 6, test::Formatted(0x1F, {{0x08, 2}}));
+  TRawSMBiosTable raw;
+  raw.Data = builder.End().bytes();
+  raw.Origin = "kernel";
+  return raw;
+}
+
+TEST(LinuxFacts, AWholeMachineAsItsFilesShowIt) {
+  const TMachine machine;
+  const TFacts f = machine.Gather();
+  EXPECT_EQ(f.processor.family, 0x17u);
+  EXPECT_EQ(f.logicalProcessors.value, 4u);
+  EXPECT_EQ(f.maxMhz.value, 2400u);  // no cpufreq: the speed it runs at
+  EXPECT_FALSE(f.installedBytes.value);
+  EXPECT_EQ(f.usableBytes.value, std::uint64_t{8093052} * 1024);
+  EXPECT_EQ(f.systemDiskBytes.value, 80 * kGiB);
+  EXPECT_EQ(f.partitionStyle.value, TPartitionStyle::kGpt);
+  EXPECT_EQ(f.firmware.value, TFirmware::kUefi);
+  EXPECT_EQ(f.uefiBits, 64);
+  EXPECT_EQ(f.secureBoot.value, true);
+  EXPECT_EQ(f.setupMode, false);
+  EXPECT_EQ(f.tpmFound.value, true);
+  EXPECT_EQ(f.tpmVersion, 2);
+  EXPECT_FALSE(f.tableRead);
+  EXPECT_EQ(Judge(f).verdict, TVerdict::kCapable);
+
+  // With the firmware's table (as root): its speed and installed memory.
+  const TFacts root = machine.Gather(FirmwareTable());
+  EXPECT_TRUE(root.tableRead);
+  EXPECT_EQ(root.maxMhz.value, 3200u);
+  EXPECT_EQ(root.installedBytes.value, 4 * kGiB);
+  EXPECT_EQ(root.firmwareHasUefi, true);
+  EXPECT_EQ(root.tableTpmVersion, 2);
+  // A table the kernel made from its attributes is none of the firmware's.
+  TRawSMBiosTable attributes = FirmwareTable();
+  attributes.Origin = "kernel-attributes";
+  EXPECT_FALSE(machine.Gather(attributes).tableRead);
+}
+
+TEST(LinuxFacts, EachSourceChangedDamagedOrMissing) {
+  const struct {
+    const char* what;
+    std::function<void(TMachine&)> change;
+    std::function<void(const TFacts&)> expect;
+  } cases[] = {
+      {"Secure Boot off, in setup mode",
+       [](TMachine& m) {
+         m.Variable("SecureBoot", {6, 0, 0, 0, 0});
+         m.Variable("SetupMode", {6, 0, 0, 0, 1});
+       },
+       [](const TFacts& f) {
+         EXPECT_EQ(f.secureBoot.value, false);
+         EXPECT_EQ(f.setupMode, true);
+       }},
+      {"a SecureBoot variable of attributes only",
+       [](TMachine& m) {
+         m.Variable("SecureBoot", {6, 0, 0, 0});
+       },
+       [](const TFacts& f) { EXPECT_FALSE(f.secureBoot.value); }},
+      {"a SecureBoot value of 2",
+       [](TMachine& m) {
+         m.Variable("SecureBoot", {6, 0, 0, 0, 2});
+       },
+       [](const TFacts& f) { EXPECT_FALSE(f.secureBoot.value); }},
+      {"an empty SecureBoot file", [](TMachine& m) { m.Variable("SecureBoot", {}); },
+       [](const TFacts& f) { EXPECT_FALSE(f.secureBoot.value); }},
+      {"efivarfs not mounted", [](TMachine& m) { m.Remove("sys/firmware/efi/efivars"); },
+       [](const TFacts& f) {
+         EXPECT_FALSE(f.secureBoot.value);
+         EXPECT_EQ(f.firmware.value, TFirmware::kUefi);
+       }},
+      {"a 32-bit UEFI", [](TMachine& m) { m.Write("sys/firmware/efi/fw_platform_size", "32\n"); },
+       [](const TFacts& f) { EXPECT_EQ(f.uefiBits, 32); }},
+      {"legacy boot", [](TMachine& m) { m.Remove("sys/firmware/efi"); },
+       [](const TFacts& f) {
+         EXPECT_EQ(f.firmware.value, TFirmware::kBios);
+         EXPECT_FALSE(f.secureBoot.value);
+       }},
+      {"no /sys/firmware at all", [](TMachine& m) { m.Remove("sys/firmware"); },
+       [](const TFacts& f) { EXPECT_FALSE(f.firmware.value); }},
+      {"TPM 1.2", [](TMachine& m) { m.Write("sys/class/tpm/tpm0/tpm_version_major", "1\n"); },
+       [](const TFacts& f) { EXPECT_EQ(f.tpmVersion, 1); }},
+      {"a TPM version 3",
+       [](TMachine& m) { m.Write("sys/class/tpm/tpm0/tpm_version_major", "3\n"); },
+       [](const TFacts& f) {
+         EXPECT_EQ(f.tpmFound.value, true);
+         EXPECT_FALSE(f.tpmVersion);
+       }},
+      {"an empty TPM version",
+       [](TMachine& m) { m.Write("sys/class/tpm/tpm0/tpm_version_major", ""); },
+       [](const TFacts& f) { EXPECT_FALSE(f.tpmVersion); }},
+      {"a kernel before 5.6 with a 1.2 TPM's caps",
+       [](TMachine& m) {
+         m.Remove("sys/class/tpm/tpm0/tpm_version_major");
+         m.Write("sys/class/tpm/tpm0/device/caps", "TCG version: 1.2\n");
+       },
+       [](const TFacts& f) { EXPECT_EQ(f.tpmVersion, 1); }},
+      {"no TPM", [](TMachine& m) { m.Remove("sys/class/tpm"); },
+       [](const TFacts& f) { EXPECT_EQ(f.tpmFound.value, false); }},
+      {"/ on an overlay",
+       [](TMachine& m) {
+         m.Write("proc/self/mountinfo", "40 1 0:52 / / rw - overlay overlay rw\n");
+       },
+       [](const TFacts& f) { EXPECT_FALSE(f.systemDiskBytes.value); }},
+      {"/ on the whole disk, MBR in udev's database",
+       [](TMachine& m) {
+         m.Write("proc/self/mountinfo", "28 1 8:0 / / rw - ext4 /dev/sda rw\n");
+         fs::create_directory_symlink("../../devices/pci0000:00/ata1/block/sda",
+                                      fs::path(m.Root()) / "sys/dev/block/8:0");
+         m.Write("run/udev/data/b8:0", "E:ID_PART_TABLE_TYPE=dos\n");
+       },
+       [](const TFacts& f) {
+         EXPECT_EQ(f.systemDiskBytes.value, 80 * kGiB);
+         EXPECT_EQ(f.partitionStyle.value, TPartitionStyle::kMbr);
+       }},
+      {"no udev database, the disk's own GPT header",
+       [](TMachine& m) {
+         m.Remove("run/udev");
+         std::string sectors(1024, '\0');
+         sectors.replace(512, 8, "EFI PART");
+         m.Write("dev/sda", sectors);
+       },
+       [](const TFacts& f) { EXPECT_EQ(f.partitionStyle.value, TPartitionStyle::kGpt); }},
+      {"no udev database, an unreadable disk", [](TMachine& m) { m.Remove("run/udev"); },
+       [](const TFacts& f) {
+         EXPECT_EQ(f.systemDiskBytes.value, 80 * kGiB);
+         EXPECT_FALSE(f.partitionStyle.value);
+       }},
+      {"a disk size that is no number",
+       [](TMachine& m) { m.Write("sys/devices/pci0000:00/ata1/block/sda/size", "lots\n"); },
+       [](const TFacts& f) { EXPECT_FALSE(f.systemDiskBytes.value); }},
+      {"cpufreq's maximum",
+       [](TMachine& m) {
+         m.Write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "3900000\n");
+       },
+       [](const TFacts& f) { EXPECT_EQ(f.maxMhz.value, 3900u); }},
+      {"a processor throttled below 1 GHz, no cpufreq",
+       [](TMachine& m) { m.Write("proc/cpuinfo", "processor\t: 0\ncpu MHz\t\t: 800.000\n"); },
+       [](const TFacts& f) {
+         EXPECT_EQ(f.logicalProcessors.value, 1u);
+         EXPECT_FALSE(f.maxMhz.value);  // not known to be slow
+       }},
+      {"garbage in meminfo", [](TMachine& m) { m.Write("proc/meminfo", "MemTotal: many\n"); },
+       [](const TFacts& f) { EXPECT_FALSE(f.usableBytes.value); }},
+      {"nothing at all",
+       [](TMachine& m) {
+         for (const char* root : {"proc", "sys", "run", "dev"}) {
+           m.Remove(root);
+         }
+       },
+       [](const TFacts& f) {
+         EXPECT_FALSE(f.logicalProcessors.value);
+         EXPECT_FALSE(f.maxMhz.value);
+         EXPECT_FALSE(f.usableBytes.value);
+         EXPECT_FALSE(f.systemDiskBytes.value);
+         EXPECT_FALSE(f.firmware.value);
+         EXPECT_EQ(f.tpmFound.value, false);
+         // Nothing unread is a "no".
+         for (const TRequirement& r : Judge(f).requirements) {
+           EXPECT_NE(r.state, TCheckState::kNotMet) << r.key;
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMachine machine;
+    c.change(machine);
+    c.expect(machine.Gather());
+  }
+}
+
+}  // namespace
+}  // namespace velmora::windows11

@@ -1,0 +1,297 @@
+// Windows 11's requirements judged on measured facts: each requirement at its
+// boundaries and in each of its states, the verdict on them all, and the section's
+// lines within the report's width.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "probe/line_sink.h"
+#include "probe/report_texts.h"
+#include "windows11/rules.h"
+#include "windows11/section.h"
+
+namespace velmora::windows11 {
+namespace {
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+template <class T>
+TMeasured<T> Known(T value) {
+  return TMeasured<T>::Of(value);
+}
+
+// A machine that meets every requirement: a Core i7-8650U, UEFI with Secure Boot on,
+// TPM 2.0, 16 GB, a 512 GB GPT disk, read as root.
+TFacts Capable() {
+  TFacts f;
+  f.processor = {"GenuineIntel", 6, 0x8E, 0xA};
+  f.brand = "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz";
+  f.logicalProcessors = Known(8u);
+  f.maxMhz = Known(4200u);
+  f.installedBytes = Known(16 * kGiB);
+  f.usableBytes = Known(15 * kGiB);
+  f.systemDiskBytes = Known(std::uint64_t{512'110'190'592});
+  f.partitionStyle = Known(TPartitionStyle::kGpt);
+  f.firmware = Known(TFirmware::kUefi);
+  f.uefiBits = 64;
+  f.firmwareHasUefi = true;
+  f.secureBoot = Known(true);
+  f.setupMode = false;
+  f.tableRead = true;
+  f.tpmFound = Known(true);
+  f.tpmVersion = 2;
+  f.tableTpmVersion = 2;
+  return f;
+}
+
+const TRequirement& Find(const TResult& result, const std::string& key) {
+  for (const TRequirement& r : result.requirements) {
+    if (key == r.key) {
+      return r;
+    }
+  }
+  throw std::logic_error("no requirement " + key);
+}
+
+TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
+  constexpr auto kMet = TCheckState::kMet;
+  constexpr auto kNo = TCheckState::kNotMet;
+  constexpr auto kEnable = TCheckState::kCanEnable;
+  constexpr auto kUnknown = TCheckState::kUnknown;
+  const struct {
+    const char* what;
+    const char* key;
+    std::function<void(TFacts&)> change;
+    TCheckState state;
+    const char* text;
+  } cases[] = {
+      {"the capable machine's processor", "processor", [](TFacts&) {}, kMet, "S\u00ed"},
+      {"a 7th-generation Core", "processor",
+       [](TFacts& f) {
+         f.processor = {"GenuineIntel", 6, 0x8E, 9};
+         f.brand = "i7-7500U";
+       },
+       kUnknown,
+       "No se sabe (7.\u00aa u 8.\u00aa generaci\u00f3n de Intel: solo Windows lo distingue)"},
+      {"Zen", "processor",
+       [](TFacts& f) {
+         f.processor = {"AuthenticAMD", 0x17, 1, 1};
+       },
+       kNo, "No (AMD anterior a Zen+)"},
+      {"two processors at 1 GHz", "cores_and_speed",
+       [](TFacts& f) {
+         f.logicalProcessors = Known(2u);
+         f.maxMhz = Known(1000u);
+       },
+       kMet, "S\u00ed (2 procesadores, 1 GHz)"},
+      {"one processor", "cores_and_speed", [](TFacts& f) { f.logicalProcessors = Known(1u); }, kNo,
+       "No (1 procesador l\u00f3gico; pide 2)"},
+      {"999 MHz", "cores_and_speed", [](TFacts& f) { f.maxMhz = Known(999u); }, kNo,
+       "No (999 MHz; pide 1 GHz)"},
+      {"no speed", "cores_and_speed",
+       [](TFacts& f) { f.maxMhz = TMeasured<unsigned>::Unknown("sin datos"); }, kUnknown,
+       "No se sabe (sin datos)"},
+      {"4 GB installed", "memory", [](TFacts& f) { f.installedBytes = Known(4 * kGiB); }, kMet,
+       "S\u00ed (4 GB instalados)"},
+      {"a megabyte short", "memory", [](TFacts& f) { f.installedBytes = Known(4 * kGiB - kMiB); },
+       kNo, "No (4 GB instalados; pide 4 GB)"},
+      {"3 GB installed", "memory", [](TFacts& f) { f.installedBytes = Known(3 * kGiB); }, kNo,
+       "No (3 GB instalados; pide 4 GB)"},
+      {"no table, 3.5 GB usable", "memory",
+       [](TFacts& f) {
+         f.installedBytes = TMeasured<std::uint64_t>::Unknown("sin tabla");
+         f.usableBytes = Known(7 * kGiB / 2);
+       },
+       kMet, "S\u00ed (3,5 GB utilizables: 4 GB instalados)"},
+      {"no table, 7.7 GB usable", "memory",
+       [](TFacts& f) {
+         f.installedBytes = TMeasured<std::uint64_t>::Unknown("sin tabla");
+         f.usableBytes = Known(std::uint64_t{8093052} * 1024);
+       },
+       kMet, "S\u00ed (al menos 7,7 GB)"},
+      {"no table, 3.2 GB usable", "memory",
+       [](TFacts& f) {
+         f.installedBytes = TMeasured<std::uint64_t>::Unknown("sin tabla");
+         f.usableBytes = Known(3 * kGiB + 200 * kMiB);
+       },
+       kUnknown, "No se sabe (3,2 GB utilizables; sin tabla)"},
+      {"no table, 2.8 GB usable (a 3 GB machine)", "memory",
+       [](TFacts& f) {
+         f.installedBytes = TMeasured<std::uint64_t>::Unknown("sin tabla");
+         f.usableBytes = Known(std::uint64_t{2970776} * 1024);
+       },
+       kNo, "No (2,8 GB utilizables; pide 4 GB)"},
+      {"a 64 GB disk", "system_disk", [](TFacts& f) { f.systemDiskBytes = Known(64 * kGiB); }, kMet,
+       "S\u00ed (64 GB, GPT)"},
+      {"a sector short of 64 GB, MBR", "system_disk",
+       [](TFacts& f) {
+         f.systemDiskBytes = Known(64 * kGiB - 512);
+         f.partitionStyle = Known(TPartitionStyle::kMbr);
+       },
+       kNo, "No (64 GB, MBR; pide 64 GB)"},
+      {"a 32 GB disk of unknown style", "system_disk",
+       [](TFacts& f) {
+         f.systemDiskBytes = Known(32 * kGiB);
+         f.partitionStyle = TMeasured<TPartitionStyle>::Unknown("?");
+       },
+       kNo, "No (32 GB; pide 64 GB)"},
+      {"a 32-bit UEFI", "uefi", [](TFacts& f) { f.uefiBits = 32; }, kNo,
+       "No (UEFI de 32 bits: no arranca Windows de 64)"},
+      {"legacy boot on UEFI firmware", "uefi",
+       [](TFacts& f) { f.firmware = Known(TFirmware::kBios); }, kEnable,
+       "Se puede activar (arranca en modo heredado)"},
+      {"legacy firmware", "uefi",
+       [](TFacts& f) {
+         f.firmware = Known(TFirmware::kBios);
+         f.firmwareHasUefi = false;
+       },
+       kNo, "No (el firmware solo arranca en modo heredado)"},
+      {"legacy boot, no table", "uefi",
+       [](TFacts& f) {
+         f.firmware = Known(TFirmware::kBios);
+         f.firmwareHasUefi.reset();
+         f.tableRead = false;
+       },
+       kUnknown,
+       "No se sabe (arranca en modo heredado; sin la tabla del firmware no se ve si tiene "
+       "UEFI)"},
+      {"Secure Boot off", "secure_boot", [](TFacts& f) { f.secureBoot = Known(false); }, kMet,
+       "S\u00ed (desactivado)"},
+      {"Secure Boot in setup mode", "secure_boot",
+       [](TFacts& f) {
+         f.secureBoot = Known(false);
+         f.setupMode = true;
+       },
+       kMet, "S\u00ed (desactivado)"},
+      {"Secure Boot on legacy firmware", "secure_boot",
+       [](TFacts& f) {
+         f.firmware = Known(TFirmware::kBios);
+         f.firmwareHasUefi = false;
+       },
+       kNo, "No (necesita UEFI)"},
+      {"efivars not mounted", "secure_boot",
+       [](TFacts& f) { f.secureBoot = TMeasured<bool>::Unknown("sin efivarfs"); }, kUnknown,
+       "No se sabe (sin efivarfs)"},
+      {"TPM 1.2", "tpm", [](TFacts& f) { f.tpmVersion = 1; }, kNo, "No (TPM 1.2)"},
+      {"TPM 2.0 switched off", "tpm", [](TFacts& f) { f.tpmFound = Known(false); }, kEnable,
+       "Se puede activar (TPM 2.0 desactivado)"},
+      {"TPM 1.2 switched off", "tpm",
+       [](TFacts& f) {
+         f.tpmFound = Known(false);
+         f.tableTpmVersion = 1;
+       },
+       kNo, "No (TPM 1.2 desactivado)"},
+      {"no TPM anywhere", "tpm",
+       [](TFacts& f) {
+         f.tpmFound = Known(false);
+         f.tableTpmVersion.reset();
+       },
+       kNo, "No (no hay TPM)"},
+      {"no TPM seen, no table", "tpm",
+       [](TFacts& f) {
+         f.tpmFound = Known(false);
+         f.tableTpmVersion.reset();
+         f.tableRead = false;
+       },
+       kUnknown,
+       "No se sabe (no se ve ning\u00fan TPM; sin la tabla del firmware no se ve si hay uno "
+       "desactivado)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFacts facts = Capable();
+    c.change(facts);
+    const TResult result = Judge(facts);
+    const TRequirement& r = Find(result, c.key);
+    EXPECT_EQ(r.state, c.state);
+    EXPECT_EQ(r.text, c.text);
+  }
+}
+
+TEST(Windows11Rules, TheVerdictWeighsNoOverUnknownOverSetupOverYes) {
+  const struct {
+    const char* what;
+    std::function<void(TFacts&)> change;
+    TVerdict verdict;
+    const char* text;
+  } cases[] = {
+      {"everything met", [](TFacts&) {}, TVerdict::kCapable, "S\u00ed"},
+      {"a TPM to switch on", [](TFacts& f) { f.tpmFound = Known(false); },
+       TVerdict::kCapableAfterSetup, "S\u00ed, tras activar TPM en el firmware"},
+      {"UEFI and TPM to switch on",
+       [](TFacts& f) {
+         f.firmware = Known(TFirmware::kBios);
+         f.tpmFound = Known(false);
+       },
+       TVerdict::kCapableAfterSetup,
+       "S\u00ed, tras activar UEFI, arranque seguro y TPM en el firmware"},
+      {"unknown outweighs switches",
+       [](TFacts& f) {
+         f.tpmFound = Known(false);
+         f.maxMhz = TMeasured<unsigned>::Unknown("?");
+       },
+       TVerdict::kUndetermined, "No se sabe (n\u00facleos o velocidad)"},
+      {"no outweighs unknown",
+       [](TFacts& f) {
+         f.maxMhz = TMeasured<unsigned>::Unknown("?");
+         f.installedBytes = Known(2 * kGiB);
+         f.processor = {"GenuineIntel", 6, 0x5E, 3};
+       },
+       TVerdict::kNotCapable, "No (procesador y memoria)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFacts facts = Capable();
+    c.change(facts);
+    const TResult result = Judge(facts);
+    EXPECT_EQ(result.verdict, c.verdict);
+    EXPECT_EQ(result.verdictText, c.text);
+  }
+  EXPECT_STREQ(VerdictKey(TVerdict::kCapableAfterSetup), "capable_after_setup");
+  EXPECT_STREQ(StateKey(TCheckState::kCanEnable), "can_enable");
+}
+
+// Characters, not bytes.
+std::size_t Width(const std::string& text) {
+  std::size_t width = 0;
+  for (const char c : text) {
+    width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }
+  return width;
+}
+
+TEST(Windows11Section, VerdictFirstThenOneLinePerRequirementWithinTheWidth) {
+  TFacts facts = Capable();
+  facts.firmware = Known(TFirmware::kBios);  // UEFI, Secure Boot: to switch on
+  facts.tpmFound = Known(false);             // TPM: to switch on
+  TStringListSink report;
+  AppendSectionLines(report, Judge(facts));
+  const std::vector<std::string>& lines = report.Lines();
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "  Windows 11");
+  EXPECT_EQ(lines[2], texts::kRule);
+  EXPECT_EQ(lines[3], "  \u00bfWindows 11?          :  S\u00ed, tras activar UEFI, arranque");
+  EXPECT_EQ(lines[4], "                           seguro y TPM en el firmware");
+  EXPECT_EQ(lines[5], "  Procesador compatible :  S\u00ed");
+  EXPECT_EQ(lines.back(), texts::kRule);
+  for (const std::string& line : lines) {
+    EXPECT_LE(Width(line), texts::kReportWidth) << line;
+  }
+  // The labels' colons line up with the other sections'.
+  for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
+    if (lines[i].find(" :  ") != std::string::npos) {
+      EXPECT_EQ(Width(lines[i].substr(0, lines[i].find(" :  "))), 23u) << lines[i];
+    }
+  }
+}
+
+TEST(Windows11Rules, SizesAsTheReportShowsThem) {
+  EXPECT_EQ(SizeText(8 * kGiB), "8 GB");
+  EXPECT_EQ(SizeText(7 * kGiB / 2), "3,5 GB");
+  EXPECT_EQ(SizeText(64 * kGiB - 512), "64 GB");
+  EXPECT_EQ(SizeText(512 * kMiB), "512 MB");
+}
+
+}  // namespace
+}  // namespace velmora::windows11

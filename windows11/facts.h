@@ -1,0 +1,62 @@
+// What the Windows 11 check measures of a machine. Each fact may be missing: then its
+// `unknown` says why, in Spanish, for the report's line ("sin permiso de root", ...).
+// The platforms fill it in (windows11/linux_facts.h); the rules (windows11/rules.h)
+// judge it and know no platform.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "probe/processor_generation.h"
+
+namespace velmora::windows11 {
+
+// A measured value, or why it could not be measured.
+template <class T>
+struct TMeasured {
+  std::optional<T> value;
+  std::string unknown;  // why there is no value; empty when there is one
+
+  static TMeasured Of(T v) { return {std::move(v), {}}; }
+  static TMeasured Unknown(std::string why) { return {std::nullopt, std::move(why)}; }
+};
+
+enum class TFirmware { kUefi, kBios };
+enum class TPartitionStyle { kGpt, kMbr };
+
+struct TFacts {
+  TProcessorSignature processor;
+  std::string brand;  // CPUID's brand string, for the one case the signature leaves open
+
+  TMeasured<unsigned> logicalProcessors;
+  TMeasured<unsigned> maxMhz;  // the firmware's Max Speed, else the kernel's cpufreq maximum
+
+  // Installed memory from the firmware's memory devices; without the table, what the
+  // system can use (less than installed: the firmware and graphics keep some).
+  TMeasured<std::uint64_t> installedBytes;
+  TMeasured<std::uint64_t> usableBytes;
+
+  TMeasured<std::uint64_t> systemDiskBytes;  // the whole disk that holds the system
+  TMeasured<TPartitionStyle> partitionStyle;
+
+  TMeasured<TFirmware> firmware;
+  std::optional<int> uefiBits;          // 32 or 64, when booted through UEFI
+  std::optional<bool> firmwareHasUefi;  // the firmware's table says it supports UEFI
+
+  TMeasured<bool> secureBoot;     // on
+  std::optional<bool> setupMode;  // no keys enrolled: Secure Boot cannot be on yet
+
+  // The TPM the system sees: its major version (1 for 1.2, 2 for 2.0), or none found.
+  // `tpmFound` false with a known answer: no TPM visible.
+  TMeasured<bool> tpmFound;
+  std::optional<int> tpmVersion;
+  // Whether the firmware's table could be read (as root): only then does its lack of a
+  // TPM device or of UEFI support say anything.
+  bool tableRead = false;
+  // The TPM the firmware's table describes, seen even when switched off.
+  std::optional<int> tableTpmVersion;
+  bool tableTpmUpgradable = false;  // a firmware update changes its family to 2.0
+};
+
+}  // namespace velmora::windows11

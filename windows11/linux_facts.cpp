@@ -1,0 +1,295 @@
+#include "windows11/linux_facts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/file_reader.h"
+#include "probe/brand_string.h"
+#include "smbios/uSMBIOS.h"
+
+namespace velmora::windows11 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+constexpr const char* kGlobalVariable = "-8be4df61-93ca-11d2-aa0d-00e098032b8c";
+
+// A small text file's contents; none when it is missing or cannot be read.
+std::optional<std::string> ReadText(const std::string& path) {
+  try {
+    const platform::TFileContents file =
+        platform::ReadSmallFile(path, kMaxFileBytes, platform::TMissingFile::kReturnNothing);
+    if (!file.Exists) {
+      return std::nullopt;
+    }
+    return std::string(file.Bytes.begin(), file.Bytes.end());
+  } catch (const platform::EFileError&) {
+    return std::nullopt;
+  }
+}
+
+// A whole decimal number alone in a file (sysfs attributes end with a line break).
+std::optional<std::uint64_t> ReadNumber(const std::string& path) {
+  const std::optional<std::string> text = ReadText(path);
+  if (!text) {
+    return std::nullopt;
+  }
+  std::istringstream in(*text);
+  std::uint64_t value = 0;
+  std::string rest;
+  if (!(in >> value) || (in >> rest)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
+  const std::optional<std::string> cpuinfo = ReadText(roots.proc + "/cpuinfo");
+  if (cpuinfo) {
+    unsigned count = 0;
+    std::istringstream lines(*cpuinfo);
+    for (std::string line; std::getline(lines, line);) {
+      count += line.rfind("processor", 0) == 0 && line.find(':') != std::string::npos;
+    }
+    f.logicalProcessors =
+        count > 0 ? TMeasured<unsigned>::Of(count)
+                  : TMeasured<unsigned>::Unknown("/proc/cpuinfo no cuenta los procesadores");
+  } else {
+    f.logicalProcessors = TMeasured<unsigned>::Unknown("no se puede leer /proc/cpuinfo");
+  }
+  if (table && !table->ProcessorRecords().empty()) {
+    if (const auto mhz = table->ProcessorRecords().front()->MaxSpeedMhz()) {
+      f.maxMhz = TMeasured<unsigned>::Of(*mhz);
+      return;
+    }
+  }
+  if (const auto khz = ReadNumber(roots.sys + "/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+      khz && *khz > 0) {
+    f.maxMhz = TMeasured<unsigned>::Of(static_cast<unsigned>(*khz / 1000));
+    return;
+  }
+  // Without cpufreq (virtual machines) the speed the processors run at now: the
+  // fastest of them, at 1 GHz or more, shows the maximum is; a slower one proves
+  // nothing, the processor may be throttled down.
+  double fastest = 0;
+  std::istringstream lines(cpuinfo.value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("cpu MHz", 0) == 0 && line.find(':') != std::string::npos) {
+      double mhz = 0;
+      std::istringstream(line.substr(line.find(':') + 1)) >> mhz;
+      fastest = std::max(fastest, mhz);
+    }
+  }
+  if (fastest >= 1000) {
+    f.maxMhz = TMeasured<unsigned>::Of(static_cast<unsigned>(fastest));
+  } else {
+    f.maxMhz = TMeasured<unsigned>::Unknown("ni el firmware ni el sistema dicen la velocidad");
+  }
+}
+
+void MemoryFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
+  if (!table) {
+    f.installedBytes =
+        TMeasured<std::uint64_t>::Unknown("sin la tabla del firmware no se ve lo instalado");
+  } else if (table->MemoryDeviceRecords().empty()) {
+    f.installedBytes =
+        TMeasured<std::uint64_t>::Unknown("la tabla del firmware no describe la memoria");
+  } else {
+    std::uint64_t sum = 0;
+    bool allKnown = true;
+    for (const auto& device : table->MemoryDeviceRecords()) {
+      const auto bytes = device->InstalledBytes();
+      allKnown = allKnown && bytes.has_value();
+      sum += bytes.value_or(0);
+    }
+    // A module of unknown size adds to the rest: enough with the others is enough.
+    f.installedBytes =
+        allKnown || sum >= 4ull * 1024 * 1024 * 1024
+            ? TMeasured<std::uint64_t>::Of(sum)
+            : TMeasured<std::uint64_t>::Unknown("la tabla no da el tama\u00f1o de un m\u00f3dulo");
+  }
+  const std::optional<std::string> meminfo = ReadText(roots.proc + "/meminfo");
+  std::uint64_t kib = 0;
+  if (meminfo) {
+    std::istringstream lines(*meminfo);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("MemTotal:", 0) == 0) {
+        std::istringstream(line.substr(9)) >> kib;
+      }
+    }
+  }
+  f.usableBytes = kib > 0 ? TMeasured<std::uint64_t>::Of(kib * 1024)
+                          : TMeasured<std::uint64_t>::Unknown("no se puede leer /proc/meminfo");
+}
+
+// The device (major:minor) mounted at "/", the last such mount winning.
+std::optional<std::string> RootDevice(const TLinuxRoots& roots) {
+  const std::optional<std::string> mountinfo = ReadText(roots.proc + "/self/mountinfo");
+  if (!mountinfo) {
+    return std::nullopt;
+  }
+  std::optional<std::string> device;
+  std::istringstream lines(*mountinfo);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string id, parent, majorMinor, root, mountPoint;
+    if (fields >> id >> parent >> majorMinor >> root >> mountPoint && mountPoint == "/") {
+      device = majorMinor;
+    }
+  }
+  return device;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+void DiskFacts(TFacts& f, const TLinuxRoots& roots) {
+  f.partitionStyle = TMeasured<TPartitionStyle>::Unknown("no se sabe");
+  const std::optional<std::string> device = RootDevice(roots);
+  if (!device) {
+    f.systemDiskBytes = TMeasured<std::uint64_t>::Unknown("no se ve qu\u00e9 disco tiene /");
+    return;
+  }
+  std::error_code error;
+  fs::path node = fs::canonical(roots.sys + "/dev/block/" + *device, error);
+  if (error) {
+    // Not a block device: an overlay, a network or a virtual file system.
+    f.systemDiskBytes =
+        TMeasured<std::uint64_t>::Unknown("/ no est\u00e1 en un disco (" + *device + ")");
+    return;
+  }
+  if (fs::exists(node / "partition", error)) {
+    node = node.parent_path();  // the whole disk holds its partitions
+  }
+  const auto sectors = ReadNumber((node / "size").string());
+  if (!sectors) {
+    f.systemDiskBytes =
+        TMeasured<std::uint64_t>::Unknown("no se puede leer el tama\u00f1o del disco");
+    return;
+  }
+  f.systemDiskBytes = TMeasured<std::uint64_t>::Of(*sectors * 512);  // always 512-byte units
+
+  // The partition table: udev's database, else the disk's own LBA 1 (as root).
+  const std::string disk = Trimmed(ReadText((node / "dev").string()).value_or(""));
+  if (const auto udev = ReadText(roots.run + "/udev/data/b" + disk)) {
+    if (udev->find("E:ID_PART_TABLE_TYPE=gpt") != std::string::npos) {
+      f.partitionStyle = TMeasured<TPartitionStyle>::Of(TPartitionStyle::kGpt);
+      return;
+    }
+    if (udev->find("E:ID_PART_TABLE_TYPE=dos") != std::string::npos) {
+      f.partitionStyle = TMeasured<TPartitionStyle>::Of(TPartitionStyle::kMbr);
+      return;
+    }
+  }
+  std::ifstream raw(roots.dev + "/" + node.filename().string(), std::ios::binary);
+  char sectors2[1024] = {};
+  if (raw.read(sectors2, sizeof sectors2)) {
+    if (std::string(sectors2 + 512, 8) == "EFI PART") {
+      f.partitionStyle = TMeasured<TPartitionStyle>::Of(TPartitionStyle::kGpt);
+    } else if (static_cast<unsigned char>(sectors2[510]) == 0x55 &&
+               static_cast<unsigned char>(sectors2[511]) == 0xAA) {
+      f.partitionStyle = TMeasured<TPartitionStyle>::Of(TPartitionStyle::kMbr);
+    }
+  }
+}
+
+// An EFI variable's value byte after its four attribute bytes; none when it is
+// missing, too short or not 0 or 1.
+std::optional<bool> EfiBoolean(const std::string& path) {
+  try {
+    const platform::TFileContents file =
+        platform::ReadSmallFile(path, 4096, platform::TMissingFile::kReturnNothing);
+    if (!file.Exists || file.Bytes.size() < 5 || file.Bytes[4] > 1) {
+      return std::nullopt;
+    }
+    return file.Bytes[4] == 1;
+  } catch (const platform::EFileError&) {
+    return std::nullopt;
+  }
+}
+
+void FirmwareFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
+  if (table) {
+    f.firmwareHasUefi = table->BiosRecord()->SupportsUefi();
+  }
+  const std::string efi = roots.sys + "/firmware/efi";
+  if (!Exists(efi)) {
+    f.firmware = Exists(roots.sys + "/firmware")
+                     ? TMeasured<TFirmware>::Of(TFirmware::kBios)
+                     : TMeasured<TFirmware>::Unknown("no se ve /sys/firmware");
+    f.secureBoot = TMeasured<bool>::Unknown("arranca sin UEFI");
+    return;
+  }
+  f.firmware = TMeasured<TFirmware>::Of(TFirmware::kUefi);
+  if (const auto bits = ReadNumber(efi + "/fw_platform_size"); bits == 32 || bits == 64) {
+    f.uefiBits = static_cast<int>(*bits);
+  }
+  const std::string variables = efi + "/efivars";
+  std::error_code error;
+  if (!fs::is_directory(variables, error) || fs::is_empty(variables, error)) {
+    f.secureBoot = TMeasured<bool>::Unknown("las variables de UEFI no est\u00e1n montadas");
+    return;
+  }
+  const std::optional<bool> on = EfiBoolean(variables + "/SecureBoot" + kGlobalVariable);
+  f.secureBoot = on ? TMeasured<bool>::Of(*on)
+                    : TMeasured<bool>::Unknown("el firmware no da la variable SecureBoot");
+  f.setupMode = EfiBoolean(variables + "/SetupMode" + kGlobalVariable);
+}
+
+void TpmFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
+  if (table && !table->TpmDeviceRecords().empty()) {
+    const auto& device = table->TpmDeviceRecords().front();
+    if (const auto major = device->MajorSpecVersion(); major == 1 || major == 2) {
+      f.tableTpmVersion = *major;
+    }
+    f.tableTpmUpgradable = device->FamilyChangesWithFirmwareUpdate();
+  }
+  const std::string tpm = roots.sys + "/class/tpm/tpm0";
+  if (!Exists(tpm)) {
+    f.tpmFound = TMeasured<bool>::Of(false);
+    return;
+  }
+  f.tpmFound = TMeasured<bool>::Of(true);
+  // tpm_version_major since Linux 5.6; before it only a 1.2 TPM has "caps".
+  if (const auto major = ReadNumber(tpm + "/tpm_version_major"); major == 1 || major == 2) {
+    f.tpmVersion = static_cast<int>(*major);
+  } else if (!major && (Exists(tpm + "/caps") || Exists(tpm + "/device/caps"))) {
+    f.tpmVersion = 1;
+  }
+}
+
+}  // namespace
+
+TFacts GatherLinuxFacts(const TLinuxRoots& roots, const std::optional<TRawSMBiosTable>& table,
+                        const TProcessorAccess& cpu) {
+  TFacts f;
+  f.processor = ReadProcessorSignature(cpu);
+  f.brand = ProcessorBrandString(cpu);
+  std::optional<TSMBios> reader;
+  if (table && table->Origin != "kernel-attributes") {
+    reader.emplace([&] { return table; });
+    f.tableRead = true;
+  }
+  const TSMBios* firmwareTable = reader ? &*reader : nullptr;
+  ProcessorFacts(f, roots, firmwareTable);
+  MemoryFacts(f, roots, firmwareTable);
+  DiskFacts(f, roots);
+  FirmwareFacts(f, roots, firmwareTable);
+  TpmFacts(f, roots, firmwareTable);
+  return f;
+}
+
+}  // namespace velmora::windows11

@@ -1,0 +1,13 @@
+// The Windows 11 section of velmora-report --requisitos: the verdict first, then one
+// line per requirement, then what to do in the firmware setup, all within the report's
+// width.
+#pragma once
+
+#include "probe/line_sink.h"
+#include "windows11/rules.h"
+
+namespace velmora::windows11 {
+
+void AppendSectionLines(TLineSink& report, const TResult& result);
+
+}  // namespace velmora::windows11
