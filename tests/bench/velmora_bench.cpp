@@ -5,8 +5,15 @@
 //                            largest the program reads) packed with minimal structures
 //                            of one type: its time grows with the table's size, no
 //                            faster (bytes_per_second stays flat)
+//   Command/mode             velmora-report on this machine, to /dev/null: the plain
+//                            report, --requisitos (with the Windows 11 check, which
+//                            reads /proc and /sys) and --json, side by side
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
+#include "app/machine_probes.h"
+#include "app/report/report_command.h"
 #include "probe/results_report.h"
 #include "smbios/table_limits.h"
 #include "smbios/uSMBIOS.h"
@@ -57,6 +64,21 @@ BENCHMARK(BM_ReaderOnPackedTable)
                    {64 * 1024, 256 * 1024, static_cast<std::int64_t>(kMaxTableFileBytes)}})
     ->ArgNames({"type", "bytes"})
     ->Unit(benchmark::kMillisecond);
+
+void BM_Command(benchmark::State& state) {
+  static const std::vector<std::vector<std::string>> kModes = {{}, {"--requisitos"}, {"--json"}};
+  const std::vector<std::string>& args = kModes.at(static_cast<std::size_t>(state.range(0)));
+  const TReportProbes probes = MachineProbes();
+  std::FILE* out = std::fopen("/dev/null", "w");
+  std::FILE* err = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RunReportCommand(args, probes, out, err));
+  }
+  std::fclose(out);
+  std::fclose(err);
+  state.SetLabel(args.empty() ? "report" : args.front());
+}
+BENCHMARK(BM_Command)->DenseRange(0, 2)->ArgName("mode")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora
