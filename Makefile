@@ -10,7 +10,7 @@ export SOURCE_DATE_EPOCH
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench bench-compare m32-check fuzz package windows windows-test windows32-test clean
+.PHONY: all deps build run test test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-test windows32-test clean
 
 all: build
 
@@ -92,6 +92,12 @@ windows-test: windows build
 # end-to-end answer on a processor with and without long mode.
 windows32-test: windows build
 	bash scripts/check-windows32.sh
+
+# The Windows 11 check on real firmware: QEMU boots Debian's kernel on OVMF and SeaBIOS,
+# with swtpm's TPMs, and runs velmora-report inside each machine (scripts/firmware-test.sh).
+firmware-test: build
+	@bash scripts/install-deps.sh run firmware
+	bash scripts/firmware-test.sh $(BUILD)
 
 # The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each, seeded from the fixtures.
 FUZZ_BUILD ?= build-fuzz

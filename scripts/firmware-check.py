@@ -1,0 +1,73 @@
+"""What each machine of scripts/firmware-test.sh must have answered: the report's
+hardware lines as the firmware's table holds them, every line within 61 columns, and
+the Windows 11 check's verdict and states in the JSON; inside the first machine, as a
+user, only what needs no root. Writes the verdict to DIR/verdict.txt.
+    firmware-check.py DIR MACHINE BOARD_MAKER BOARD_NAME PROCESSOR_VERSION"""
+import json
+import sys
+
+folder, machine, maker, board, processor = sys.argv[1:6]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+text = open(f"{folder}/requisitos.txt", encoding="utf-8").read()
+user = open(f"{folder}/user.txt", encoding="utf-8").read()
+try:
+    document = json.load(open(f"{folder}/report.json", encoding="utf-8"))
+except ValueError as error:
+    print(f"{machine}: the JSON does not parse: {error}", file=sys.stderr)
+    sys.exit(1)
+windows11 = document["windows11"]
+open(f"{folder}/verdict.txt", "w").write(windows11["verdict"])
+
+check(f"  Procesador  \u00bb {processor}\n" in text, "the processor line holds the table's string")
+check(f"  Placa Madre \u00bb {maker} {board}\n" in text, "the board line holds the table's strings")
+check(document["source"] == "kernel", f"the table read as root ({document['source']})")
+for line in text.splitlines() + user.splitlines():
+    check(len(line) <= 61, f"a line within 61 columns: {line!r}")
+
+states = {name: windows11[name]["state"] for name in
+          ("processor", "cores_and_speed", "memory", "system_disk", "uefi", "secure_boot", "tpm")}
+expected = {
+    "uefi-sb": ("capable", dict.fromkeys(states, "met")),
+    "uefi-old": ("not_capable", {"processor": "not_met", "cores_and_speed": "met",
+                                 "memory": "not_met", "system_disk": "not_met", "uefi": "met",
+                                 "secure_boot": "met", "tpm": "not_met"}),
+    "bios": ("not_capable", {"processor": "not_met", "cores_and_speed": "met", "memory": "met",
+                             "system_disk": "met", "uefi": "not_met", "secure_boot": "not_met",
+                             "tpm": "not_met"}),
+}[machine]
+check(windows11["verdict"] == expected[0], f"verdict {windows11['verdict']}, not {expected[0]}")
+check(states == expected[1], f"states {states}, not {expected[1]}")
+
+if machine == "uefi-sb":
+    check(windows11["secure_boot"]["enabled"] is True, "Secure Boot on")
+    check(windows11["tpm"]["version"] == "2.0", "TPM 2.0")
+    check(windows11["system_disk"]["partition_style"] == "gpt", "a GPT disk")
+    check(windows11["memory"]["memory_installed_mb"] == 8192, "8 GB installed")
+    check("  \u00bfWindows 11?          :  S\u00ed\n" in text, "the verdict line says S\u00ed")
+    # As a user: the memory from /proc/meminfo, said as such; no installed size claimed.
+    check("  Memoria               :  S\u00ed (al menos" in user, "the user's memory line")
+    check("instalados" not in user, "no installed memory claimed without root")
+    check("  Procesador compatible :  S\u00ed" in user, "the user's processor line")
+elif machine == "uefi-old":
+    check(windows11["secure_boot"]["enabled"] is False, "Secure Boot off (no keys)")
+    check(windows11["secure_boot"]["setup_mode"] is True, "in setup mode")
+    check("  Arranque seguro       :  S\u00ed (desactivado)\n" in text, "Secure Boot S\u00ed (desactivado)")
+    check(windows11["tpm"]["version"] == "1.2", "TPM 1.2")
+    check(windows11["system_disk"]["partition_style"] == "mbr", "an MBR disk")
+    check(windows11["memory"]["memory_installed_mb"] == 3072, "3 GB installed")
+elif machine == "bios":
+    check(windows11["uefi"]["firmware"] == "bios", "legacy boot")
+    check(windows11["tpm"]["visible"] is False, "no TPM")
+    check(windows11["processor"]["family"] == 0x17 and windows11["processor"]["model"] == 1,
+          "EPYC is Zen: family 17h, model 01h")
+
+for failure in failures:
+    print(f"{machine}: expected {failure}", file=sys.stderr)
+sys.exit(1 if failures else 0)
