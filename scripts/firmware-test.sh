@@ -21,7 +21,7 @@ package=$(apt-cache depends linux-image-amd64 | sed -n 's/.*Depends: \(linux-ima
 [ -n "$package" ] || { echo "no kernel package behind linux-image-amd64" >&2; exit 1; }
 if [ ! -d "$work/kernel/boot" ]; then
   rm -rf "$work/kernel" "$work"/linux-image-*.deb
-  (cd "$work" && apt-get download -q "$package" 2>/dev/null)
+  (cd "$work" && apt-get download -q "$package")
   dpkg-deb -x "$work"/"$package"_*.deb "$work/kernel"
 fi
 vmlinuz=$(ls "$work"/kernel/boot/vmlinuz-*)
