@@ -25,4 +25,8 @@ if ! read -r -t 120 number <"$work/display"; then
 fi
 status=0
 DISPLAY=:$number "$@" || status=$?
+if [ "$status" != 0 ] && [ -s "$work/xvfb.log" ]; then
+  echo "-- the virtual display :$number said:" >&2
+  cat "$work/xvfb.log" >&2
+fi
 exit "$status"
