@@ -15,7 +15,7 @@ class TTpmDeviceInformation final : public TTypedRecord<43> {
   static constexpr std::size_t kMajorSpecVersionOffset = 0x08;
   static constexpr std::size_t kCharacteristicsOffset = 0x13;
 
-  // The TPM specification's major version: 1 (1.2) or 2 (2.0).
+  // The major version of the TPM standard it follows: 1 (TPM 1.2) or 2 (TPM 2.0).
   std::optional<std::uint8_t> MajorSpecVersion() const {
     return FieldByte(kMajorSpecVersionOffset);
   }
