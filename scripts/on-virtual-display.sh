@@ -1,28 +1,53 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X display of its own. Xvfb picks a free display number
-# itself and says which (-displayfd), so that displays started side by side never race
-# for one number, as `xvfb-run -a` can (its Xvfb then fails and the command finds no
-# display, or another run's). The display ends with the command.
+# Runs a command on a virtual X display of its own, which ends with the command.
+# Displays started side by side must not race for one number: `xvfb-run -a` and Xvfb's
+# own -displayfd search can both hand the same number to two servers, or one that a
+# server shutting down still holds (a program then finds no display, or the other's).
+# So the number is chosen, and the server started and waited for, under a lock that
+# every start through this script takes; Xvfb's lock file keeps out other servers.
 #   on-virtual-display.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENT]...
 set -euo pipefail
 screen=$1
 shift
 work=$(mktemp -d)
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
+mkfifo "$work/ready"
+xvfb=
 cleanup() {
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-# Xvfb writes the number once it takes connections; the time limit only guards a hang.
-if ! read -r -t 120 number <"$work/display"; then
-  echo "Xvfb did not start:" >&2
+
+exec 9>/tmp/.velmora-virtual-display.lock
+flock 9
+# A number in use has a lock file, a socket file, or (on Linux) an abstract socket, which
+# a server that is shutting down keeps after its files are gone; clients try that one
+# first.
+in_use() {
+  [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] ||
+    grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
+}
+number=0
+while in_use "$number"; do
+  number=$((number + 1))
+done
+# Xvfb writes the number to fd 3 once it takes connections; it does not keep the lock.
+# -noreset: by default an X server resets when its last client leaves, and refuses
+# connections meanwhile (a helper that connects and leaves, such as the screen readers'
+# bus launcher, made the program that came next find no display).
+Xvfb ":$number" -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp 3>"$work/ready" 9>&- \
+  2>"$work/xvfb.log" &
+xvfb=$!
+if ! read -r -t 120 _ <"$work/ready"; then
+  echo "Xvfb did not start on :$number:" >&2
   cat "$work/xvfb.log" >&2
   exit 1
 fi
+exec 9>&-  # the next display may start now
+
 status=0
 DISPLAY=:$number "$@" || status=$?
 if [ "$status" != 0 ] && [ -s "$work/xvfb.log" ]; then
