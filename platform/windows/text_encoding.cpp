@@ -6,23 +6,15 @@
 
 namespace velmora::platform {
 
-namespace {
-
-std::wstring ToWide(const std::string& text, UINT codePage) {
+std::wstring Utf8ToWide(const std::string& text) {
   if (text.empty()) {
     return {};
   }
   const int length =
-      MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
-}
-
-}  // namespace
-
-std::wstring Utf8ToWide(const std::string& text) {
-  return ToWide(text, CP_UTF8);
 }
 
 std::string WideToUtf8(const std::wstring& text) {
@@ -35,10 +27,6 @@ std::string WideToUtf8(const std::wstring& text) {
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length,
                       nullptr, nullptr);
   return utf8;
-}
-
-std::string AnsiToUtf8(const std::string& text) {
-  return WideToUtf8(ToWide(text, CP_ACP));
 }
 
 std::string SystemMessage(unsigned long code) {

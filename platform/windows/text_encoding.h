@@ -1,5 +1,4 @@
-// Text at the edge of the Windows API: the program's UTF-8 to and from UTF-16, and the
-// ANSI code page's text to UTF-8.
+// Text at the edge of the Windows API: the program's UTF-8 to and from UTF-16.
 #pragma once
 
 #include <string>
@@ -8,7 +7,6 @@ namespace velmora::platform {
 
 std::wstring Utf8ToWide(const std::string& text);
 std::string WideToUtf8(const std::wstring& text);
-std::string AnsiToUtf8(const std::string& text);
 
 // The system's message for a Win32 error or HRESULT code, in UTF-8, without the line
 // break it ends with; "Error 0x...." when the system has none.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <lmcons.h>
 #include <shlobj.h>
 
 #include <vector>
@@ -21,20 +22,22 @@ class TWindowsUserFolders final : public TUserFolders {
     }
     return WideToUtf8(path);
   }
+  // Both through the wide functions: a desktop or a name with letters outside the ANSI
+  // code page (a desktop redirected to "Рабочий стол" on a Spanish system) stays whole.
   std::string DesktopFolder() const override {
-    // The buffer starts as NULs; the call's result is not needed: on failure the
-    // buffer stays empty and so does the path.
-    char path[MAX_PATH + 1] = {};
-    SHGetSpecialFolderPathA(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE);
-    return AnsiToUtf8(path);
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, path) != S_OK) {
+      return {};
+    }
+    return WideToUtf8(path);
   }
   std::string UserName() const override {
-    char name[255];
-    DWORD size = 255;
-    if (!GetUserNameA(name, &size) || size == 0) {
+    wchar_t name[UNLEN + 1];
+    DWORD size = UNLEN + 1;
+    if (!GetUserNameW(name, &size) || size <= 1) {
       return "Desconocido";
     }
-    return AnsiToUtf8(std::string(name, size - 1));  // size counts the closing NUL
+    return WideToUtf8(std::wstring(name, size - 1));  // size counts the closing NUL
   }
   std::string ProgramFolder() const override {
     std::vector<wchar_t> path(MAX_PATH);

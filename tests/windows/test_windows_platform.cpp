@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report/json_report.h"
+#include "app/report_file.h"
 #include "platform/file_reader.h"
 #include "platform/file_stream.h"
 #include "platform/os_bitness.h"
@@ -559,6 +560,73 @@ TEST(WindowsServices, UserFoldersAndName) {
   EXPECT_NE(program.back(), '\\');  // joined with JoinPath
   EXPECT_TRUE(platform::FileExists(platform::JoinPath(program, "test_windows_platform.exe")));
   EXPECT_TRUE(platform::DirectoryExists(folders.CurrentFolder()));
+}
+
+// The desktop moved to a folder whose name no ANSI code page holds all of (Cyrillic and
+// Greek), as the registry's User Shell Folders moves it; restored when it goes.
+class TRedirectedDesktop {
+ public:
+  explicit TRedirectedDesktop(const std::wstring& folder) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
+                    nullptr);
+    DWORD size = sizeof saved_;
+    hadValue_ = RegQueryValueExW(key_, L"Desktop", nullptr, &savedType_,
+                                 reinterpret_cast<BYTE*>(saved_), &size) == ERROR_SUCCESS;
+    savedSize_ = size;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ok_ = RegSetValueExW(
+              key_, L"Desktop", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+              static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+  }
+  TRedirectedDesktop(const TRedirectedDesktop&) = delete;
+  TRedirectedDesktop& operator=(const TRedirectedDesktop&) = delete;
+  ~TRedirectedDesktop() {
+    if (hadValue_) {
+      RegSetValueExW(key_, L"Desktop", 0, savedType_, reinterpret_cast<const BYTE*>(saved_),
+                     savedSize_);
+    } else {
+      RegDeleteValueW(key_, L"Desktop");
+    }
+    RegCloseKey(key_);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  static constexpr const wchar_t* kKey =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  HKEY key_ = nullptr;
+  bool hadValue_ = false;
+  bool ok_ = false;
+  DWORD savedType_ = 0;
+  DWORD savedSize_ = 0;
+  wchar_t saved_[MAX_PATH * 2] = {};
+};
+
+// "ESCRITORIO" saves to a desktop named outside the code page, under the user's name as
+// Windows spells it.
+TEST(WindowsServices, ADesktopNamedOutsideTheCodePageTakesTheReport) {
+  const std::wstring temp = std::filesystem::temp_directory_path().wstring();
+  const std::wstring desktop =
+      temp +
+      L"\u0420\u0430\u0431\u043e\u0447\u0438\u0439 \u0441\u0442\u043e\u043b "
+      L"\u0395\u03c0\u03b9\u03c6\u03ac\u03bd\u03b5\u03b9\u03b1";
+  {
+    const TRedirectedDesktop redirected(desktop);
+    ASSERT_TRUE(redirected.Ok());
+    const platform::TUserFolders& folders = platform::SystemUserFolders();
+    EXPECT_EQ(folders.DesktopFolder(), platform::WideToUtf8(desktop));
+    wchar_t name[256] = {};
+    DWORD size = 256;
+    ASSERT_TRUE(GetUserNameW(name, &size));
+    const std::string file = platform::JoinPath(folders.DesktopFolder(),
+                                                ReportFileName(folders.UserName(), "Velmora 1.0"));
+    SaveReport({"", "  Informaci\xC3\xB3n"}, file);
+    const std::wstring expected = desktop + L"\\" + name + L"_REPORTE Velmora 1.0.txt";
+    EXPECT_NE(GetFileAttributesW(expected.c_str()), INVALID_FILE_ATTRIBUTES) << file;
+    DeleteFileW(expected.c_str());
+  }
+  RemoveDirectoryW(desktop.c_str());
+  EXPECT_EQ(platform::SystemUserFolders().DesktopFolder(), KnownFolder(FOLDERID_Desktop));
 }
 
 TEST(WindowsServices, FolderTestAndFiles) {
