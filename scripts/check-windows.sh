@@ -28,7 +28,9 @@ compared=0
 for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.bin; do
   [ -f "$dump" ] || continue
   full=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
-  expected=$("$linux/app/velmora-report" --from-dump "$full" | grep -v '^  Tu Linux es de ' | od -An -tx1)
+  # Windows' lines end with CR LF, the only difference.
+  expected=$("$linux/app/velmora-report" --from-dump "$full" | grep -v '^  Tu Linux es de ' |
+    sed 's/$/\r/' | od -An -tx1)
   actual=$(scripts/wine-run.sh "$win64/app/velmora-report.exe" --from-dump "Z:$full" |
     grep -v '^  Tu Windows es de ' | od -An -tx1)
   if [ "$expected" != "$actual" ]; then
@@ -37,7 +39,7 @@ for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.b
   fi
   compared=$((compared + 1))
 done
-echo "$compared tables give the same report"
+echo "$compared tables give the same report (with CR LF line ends)"
 
 echo "== --requisitos and --json give the Linux command's bytes too"
 # The Windows 11 check describes the machine each runs on (and Windows does not measure
@@ -56,15 +58,20 @@ for dump in tests/fixtures/dumpbin/*.bin; do
   for option in --requisitos --json; do
     expected=$("$linux/app/velmora-report" --from-dump "$full" "$option" | grep -v '^  Tu Linux es de ' |
       without_windows11 "$option" | od -An -tx1)
-    actual=$(scripts/wine-run.sh "$win64/app/velmora-report.exe" --from-dump "Z:$full" "$option" |
-      grep -v '^  Tu Windows es de ' | without_windows11 "$option" | od -An -tx1)
+    output=$(scripts/wine-run.sh "$win64/app/velmora-report.exe" --from-dump "Z:$full" "$option")
+    if grep -qv $'\r$' <<<"$output"; then
+      echo "$option output for $dump has a line without CR LF" >&2
+      exit 1
+    fi
+    actual=$(tr -d '\r' <<<"$output" | grep -v '^  Tu Windows es de ' | without_windows11 "$option" |
+      od -An -tx1)
     if [ "$expected" != "$actual" ]; then
       echo "different $option output for $dump" >&2
       exit 1
     fi
   done
 done
-echo "the same requirements and JSON for every fixture"
+echo "the same requirements and JSON for every fixture (with CR LF line ends)"
 
 for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
   "$win64/app/velmora.exe" "$win32/app/velmora.exe"; do

@@ -27,7 +27,7 @@ checks() {
     [ -f "$dump" ] || continue
     full=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
     expected=$("$linux/app/velmora-report" --from-dump "$full" |
-      sed 's/^  Tu Linux es de        :  .*$/  Tu Windows es de      :  32bits/' | od -An -tx1)
+      sed 's/^  Tu Linux es de        :  .*$/  Tu Windows es de      :  32bits/; s/$/\r/' | od -An -tx1)
     actual=$("$run" build-windows32/app/velmora-report.exe --from-dump "Z:$full" | od -An -tx1)
     if [ "$expected" != "$actual" ]; then
       echo "different report for $dump" >&2
@@ -35,7 +35,7 @@ checks() {
     fi
     compared=$((compared + 1))
   done
-  echo "$compared tables give the same report (with \"Tu Windows es de      :  32bits\")"
+  echo "$compared tables give the same report (with \"Tu Windows es de      :  32bits\" and CR LF)"
 
   echo "== the 32-bit build's tests"
   (cd build-windows32 && ctest --output-on-failure)

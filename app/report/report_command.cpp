@@ -5,6 +5,7 @@
 
 #include "app/report/json_report.h"
 #include "app/report_file.h"
+#include "platform/command_line.h"
 #include "tables/dump_file_source.h"
 #include "windows11/section.h"
 
@@ -112,25 +113,17 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
 // Standard output that cannot take what was written (a full disk, a closed pipe): the
 // message on standard error, and the failure status.
 int WriteFailed(std::FILE* err, const char* what) {
-  std::fprintf(err, "%s: no se pudo escribir %s\n", kProgram, what);
+  platform::WriteStandardText(err, std::string(kProgram) + ": no se pudo escribir " + what + "\n");
   return kExitFailure;
 }
 
-// Whether all that was written to `out` reached it. The error flag counts too: the
-// Windows C runtime writes a short printf through a buffer of its own and keeps only the
-// flag when that write fails.
-bool Flushed(std::FILE* out) {
-  return std::fflush(out) == 0 && !std::ferror(out);
-}
-
 bool WriteLines(std::FILE* out, const std::vector<std::string>& lines) {
+  std::string text;
   for (const std::string& line : lines) {
-    if (std::fwrite(line.data(), 1, line.size(), out) != line.size() ||
-        std::fputc('\n', out) == EOF) {
-      return false;
-    }
+    text += line;
+    text += '\n';
   }
-  return Flushed(out);
+  return platform::WriteStandardText(out, text);
 }
 
 }  // namespace
@@ -141,17 +134,17 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   try {
     options = ParseOptions(args);
   } catch (const EUsage& usage) {
-    std::fprintf(err, "%s: %s\nPrueba «%s --help» para más información.\n", kProgram, usage.what(),
-                 kProgram);
+    platform::WriteStandardText(err, std::string(kProgram) + ": " + usage.what() + "\nPrueba «" +
+                                         kProgram + " --help» para más información.\n");
     return kExitUsage;
   }
   if (options.help) {
-    const bool written = std::fputs(kHelp, out) != EOF && Flushed(out);
+    const bool written = platform::WriteStandardText(out, kHelp);
     return written ? kExitOk : WriteFailed(err, "la ayuda");
   }
   if (options.version) {
     const bool written =
-        std::fprintf(out, "%s %s\n", kProgram, VELMORA_VERSION) >= 0 && Flushed(out);
+        platform::WriteStandardText(out, std::string(kProgram) + " " + VELMORA_VERSION + "\n");
     return written ? kExitOk : WriteFailed(err, "la versión");
   }
   if (options.dumpFile) {
@@ -161,7 +154,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
 
   if (options.json) {
     const TJsonReport json = MakeJsonReport(probes, windows11);
-    if (std::fputs(json.text.c_str(), out) == EOF || !Flushed(out)) {
+    if (!platform::WriteStandardText(out, json.text)) {
       return WriteFailed(err, "el informe");
     }
     return json.tableRead ? kExitOk : kExitFailure;
@@ -182,14 +175,14 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     try {
       SaveReport(report.Lines(), *options.outputFile);
     } catch (const std::exception& error) {
-      std::fprintf(err, "%s: %s\n", kProgram, error.what());
+      platform::WriteStandardText(err, std::string(kProgram) + ": " + error.what() + "\n");
       return kExitFailure;
     }
   } else if (!WriteLines(out, report.Lines())) {
     return WriteFailed(err, "el informe");
   }
   if (failure) {
-    std::fprintf(err, "%s: %s\n", kProgram, failure->c_str());
+    platform::WriteStandardText(err, std::string(kProgram) + ": " + *failure + "\n");
     return kExitFailure;
   }
   return kExitOk;

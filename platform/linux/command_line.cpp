@@ -8,4 +8,9 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 
 void UseUtf8StandardStreams() {}
 
+bool WriteStandardText(std::FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+         std::fflush(stream) == 0 && !std::ferror(stream);
+}
+
 }  // namespace velmora::platform

@@ -6,6 +6,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/windows/text_encoding.h"
@@ -24,9 +25,55 @@ std::vector<std::string> CommandLineArguments(int, char**) {
 }
 
 void UseUtf8StandardStreams() {
-  SetConsoleOutputCP(CP_UTF8);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+}
+
+namespace {
+
+// Consoles before Windows 8 take a write through a 64 KB buffer shared with the console:
+// the text goes in pieces well below it, never between the two halves of a surrogate pair.
+constexpr std::size_t kConsolePiece = 8192;
+
+bool WriteConsoleText(HANDLE console, const std::wstring& text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    std::size_t piece = std::min(kConsolePiece, text.size() - written);
+    if (written + piece < text.size() && IS_HIGH_SURROGATE(text[written + piece - 1])) {
+      --piece;
+    }
+    DWORD done = 0;
+    if (!WriteConsoleW(console, text.data() + written, static_cast<DWORD>(piece), &done, nullptr) ||
+        done == 0) {
+      return false;
+    }
+    written += done;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteStandardText(std::FILE* stream, std::string_view text) {
+  // What the C runtime still holds goes first, so that the order stays as written.
+  if (std::fflush(stream) != 0 || std::ferror(stream)) {
+    return false;
+  }
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    return WriteConsoleText(handle, Utf8ToWide(std::string(text)));
+  }
+  std::string lines;
+  lines.reserve(text.size() + text.size() / 32);
+  for (const char c : text) {
+    if (c == '\n') {
+      lines += '\r';
+    }
+    lines += c;
+  }
+  return std::fwrite(lines.data(), 1, lines.size(), stream) == lines.size() &&
+         std::fflush(stream) == 0 && !std::ferror(stream);
 }
 
 }  // namespace velmora::platform

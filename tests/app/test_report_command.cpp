@@ -28,6 +28,8 @@ struct TRun {
   std::string err;
 };
 
+// What the command wrote to a file, its lines ended by LF. On Windows every line of
+// redirected output ends with CR LF, as Windows' text does: checked here, then made LF.
 std::string Contents(std::FILE* file) {
   std::rewind(file);
   std::string text;
@@ -37,7 +39,24 @@ std::string Contents(std::FILE* file) {
     text.append(buffer, got);
   }
   std::fclose(file);
+#ifdef _WIN32
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      lines += text[++i];
+      continue;
+    }
+    EXPECT_NE(text[i], '\n') << "a line that ends with LF alone, at byte " << i;
+    EXPECT_NE(text[i], '\r') << "a CR that ends no line, at byte " << i;
+    if (text[i] == '\n' || text[i] == '\r') {
+      break;
+    }
+    lines += text[i];
+  }
+  return lines;
+#else
   return text;
+#endif
 }
 
 // A processor that has long mode and 64-bit Windows' features but not those of
