@@ -12,6 +12,7 @@
 #include "forms/win32/graphic_controls.h"
 #include "forms/win32/native_widget.h"
 #include "forms/win32/wide_text.h"
+#include "forms/win32/window_classes.h"
 
 namespace velmora::forms {
 
@@ -155,21 +156,16 @@ void TControl::SetHint(const std::string& hint) {
                               CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(native.hwnd, GA_ROOT),
                               nullptr, GetModuleHandleW(nullptr), nullptr);
   }
-  std::wstring text = Wide(hint);
   if (native.accessibleName.empty()) {
     native.accessibleName = hint;  // a picture button's only name
   }
+  native.hint = Wide(hint);
   if (native.kind == TNativeKind::kBitBtn) {
-    SetWindowTextW(native.hwnd, text.c_str());  // not drawn: the name Windows' own proxies read
+    // Not drawn: the name Windows' own proxies read.
+    SetWindowTextW(native.hwnd, native.hint.c_str());
   }
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = native.parent->hwnd;
-  tool.uId = reinterpret_cast<UINT_PTR>(native.hwnd);
-  tool.lpszText = text.data();
-  SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  win32::ShowHintOnHover(native, false);
+  win32::ShowHintOnHover(native, true);
 }
 void TControl::SetAccessibleName(const std::string& name) {
   Native()->accessibleName = name;

@@ -115,6 +115,7 @@ struct TNativeWidget {
   bool pressed = false;
   bool hovered = false;
   HWND tooltip = nullptr;  // a windowed control's hint, owned
+  std::wstring hint;       // the tooltip's text
 
   TNativeData data;
 };

@@ -106,13 +106,14 @@ LRESULT ContainerMessage(TNativeWidget& native, UINT message, WPARAM wParam, LPA
       if (HIWORD(wParam) == BN_CLICKED && lParam) {
         if (TNativeWidget* child = NativeOf(reinterpret_cast<HWND>(lParam));
             child && child->control) {
-          if (child->tooltip) {
-            // The hint goes with the press (else it stays over the menu the button opens,
-            // whose loop keeps the mouse from the tooltip).
-            SendMessageW(child->tooltip, TTM_POP, 0, 0);
-            ShowWindow(child->tooltip, SW_HIDE);
-          }
+          // The hint goes with the press, and one still waiting for its delay never comes
+          // while the click lasts (else it shows over the menu the button opens, whose loop
+          // keeps the mouse from the tooltip).
+          ShowHintOnHover(*child, false);
           child->control->Click();
+          if (TNativeWidget* still = NativeOf(reinterpret_cast<HWND>(lParam))) {
+            ShowHintOnHover(*still, true);
+          }
         }
         return 0;
       }
@@ -234,6 +235,25 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 }  // namespace
+
+void ShowHintOnHover(TNativeWidget& control, bool show) {
+  if (!control.tooltip || !control.parent) {
+    return;
+  }
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = control.parent->hwnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(control.hwnd);
+  tool.lpszText = control.hint.data();
+  if (show) {
+    SendMessageW(control.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  } else {
+    SendMessageW(control.tooltip, TTM_POP, 0, 0);
+    SendMessageW(control.tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ShowWindow(control.tooltip, SW_HIDE);
+  }
+}
 
 void RegisterClasses() {
   static const bool registered = [] {

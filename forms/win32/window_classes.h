@@ -49,4 +49,9 @@ void UpdateMemoScrollBars(HWND memo);
 void ApplyMemoShape(TNativeWidget& memo);
 void SetButtonGlyph(TNativeWidget& button);
 
+// Registers a windowed control's hint with its tooltip, or takes it away: taken away, a
+// hint still waiting for its delay never shows (deactivating the tooltip does not stop
+// that wait).
+void ShowHintOnHover(TNativeWidget& control, bool show);
+
 }  // namespace velmora::forms::win32

@@ -400,6 +400,30 @@ class TestMainWindow : public QObject {
     }
   }
 
+  // The mouse resting on the notepad button shows its hint after the style's delay; a
+  // press before the delay ends keeps the hint, still waiting, from showing over the menu.
+  void aPressBeforeTheHintsDelayKeepsItAway() {
+    TForm1* form = CreateWindow();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Widget(form)));
+    QWidget* notepad = Widget(form->BitBtn5);
+    const int delay = notepad->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+    QTest::mouseMove(notepad, QPoint(10, 10));
+    QVERIFY2(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 10000), "the hint never showed");
+    QTest::mouseMove(Widget(form->Memo1), QPoint(10, 10));
+    QToolTip::hideText();
+    QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 10000));
+
+    QTest::mouseMove(notepad, QPoint(12, 12));
+    QTest::mouseClick(notepad, Qt::LeftButton, {}, QPoint(12, 12));
+    auto* menu = static_cast<QMenu*>(form->PopupMenu1->Native()->widget.data());
+    QVERIFY(menu && menu->isVisible());
+    // The menu stays open three times the hint's delay: the hint must not come.
+    QVERIFY2(!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3 * delay),
+             "the hint showed over the menu");
+    menu->close();
+  }
+
   // The real save dialog, confirmed and cancelled: the program keeps no settings, so the
   // configuration folder is the same afterwards; the dialog speaks Spanish (a screenshot
   // of it is saved).

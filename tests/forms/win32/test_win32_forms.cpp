@@ -267,6 +267,63 @@ TEST_F(Win32Forms, KeyboardUsersKeepTheirPlace) {
   EXPECT_FALSE(IsWindowVisible(notepad.tooltip));
 }
 
+// Runs the message loop until `done` says so, or `milliseconds` have passed (false).
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= milliseconds) {
+      return false;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+// The mouse resting on the notepad button and pressing it before the hint's delay ends:
+// the hint, still waiting, never shows over the menu the press opens.
+TEST_F(Win32Forms, APressBeforeTheHintsDelayKeepsItAway) {
+  const forms::TNativeWidget& notepad = *form_->BitBtn5->Native();
+  RECT place{};
+  GetWindowRect(notepad.hwnd, &place);
+  const POINT centre{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+  const auto hintShows = [&] { return IsWindowVisible(notepad.tooltip) != FALSE; };
+  const DWORD delay =
+      static_cast<DWORD>(SendMessageW(notepad.tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
+  SetForegroundWindow(Hwnd(form_));
+  SetCursorPos(centre.x, centre.y);
+  // Resting there, the hint comes after its delay: the mouse reaches the tooltip.
+  ASSERT_TRUE(PumpUntil(hintShows, 10000)) << "the hint never showed";
+  // Away from the button, the hint goes; back on it, the press comes before the delay.
+  RECT memo{};
+  GetWindowRect(Hwnd(form_->Memo1), &memo);
+  SetCursorPos((memo.left + memo.right) / 2, (memo.top + memo.bottom) / 2);
+  ASSERT_TRUE(PumpUntil([&] { return !hintShows(); }, 10000)) << "the hint stayed";
+  bool menuOpened = false;
+  bool hintOverMenu = true;
+  forms::TModalHooks hooks;
+  hooks.ExceptionBox = [](const std::string&, const std::string&) { return true; };
+  hooks.PopupMenu = [&](forms::TPopupMenu&, forms::TPoint) {
+    // The menu stays open three times the hint's delay: the hint must not come.
+    menuOpened = true;
+    hintOverMenu = PumpUntil(hintShows, 3 * delay);
+  };
+  forms::SetModalHooks(hooks);
+  SetCursorPos(centre.x, centre.y);
+  INPUT click[2] = {};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ASSERT_EQ(SendInput(2, click, sizeof(INPUT)), 2u);
+  ASSERT_TRUE(PumpUntil([&] { return menuOpened; }, 10000)) << "the press opened no menu";
+  EXPECT_FALSE(hintOverMenu) << "the hint showed over the menu";
+}
+
 // ---- What a screen reader finds through MSAA ------------------------------------------
 
 struct TAccessibleNode {
