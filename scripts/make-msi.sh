@@ -31,7 +31,6 @@ touch -d "@$epoch" "$work"/*  # the times stored in the cabinet
   -D ProductCode="$(uuid "product $version $arch")" \
   -D UpgradeCode="$(uuid "upgrade $arch")" \
   -D ProgramsGuid="$(uuid "programs $arch")" \
-  -D ShortcutGuid="$(uuid "start menu $arch")" \
   "$here/resources/windows/velmora.wxs")
 # wixl stamps the package with a random code and the time of the build: both follow
 # from the version, the architecture and SOURCE_DATE_EPOCH instead.
