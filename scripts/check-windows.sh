@@ -110,7 +110,11 @@ for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
   fi
 done
 
-echo "== the installer: install, shortcut, start, upgrade, removal"
+echo "== the oldest Windows each program starts on (its imports and PE header)"
+bash scripts/check-oldest-windows.sh "$win64/app/velmora.exe" "$win64/app/velmora-report.exe" \
+  "$win32/app/velmora.exe" "$win32/app/velmora-report.exe"
+
+echo "== the installer: install, shortcut, start, upgrade, removal, for the user and for all"
 "${display[@]}" bash scripts/check-installer.sh "$win64"
 
 echo "== start-up of the window program (a window manager gives it its frame)"

@@ -37,6 +37,9 @@ checks() {
   done
   echo "$compared tables give the same report (with \"Tu Windows es de      :  32bits\" and CR LF)"
 
+  echo "== the oldest Windows the 32-bit programs start on"
+  bash scripts/check-oldest-windows.sh build-windows32/app/velmora.exe build-windows32/app/velmora-report.exe
+
   echo "== the 32-bit build's tests"
   (cd build-windows32 && ctest --output-on-failure)
 
