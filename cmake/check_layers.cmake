@@ -11,7 +11,8 @@
 #                     the platforms' facts are read through platform/'s file reader
 #   forms/            forms/ itself, not its toolkits' folders: no report, no reader
 #   forms/qt/         forms/ and forms/qt/, never forms/win32/ or platform/windows/
-#   forms/win32/      forms/ and forms/win32/, never forms/qt/
+#   forms/win32/      forms/ and forms/win32/ (and platform/windows/system_library.h),
+#                     never forms/qt/
 #   app/              everything above, never a toolkit's folder
 #   tests/            anything
 # Everywhere, the project's own headers are included with quotes, never with angle
@@ -75,7 +76,8 @@ check_folder(tables FALSE "tables/;smbios/;platform/" "")
 check_folder(windows11 FALSE "windows11/;probe/;smbios/;platform/" "")
 check_folder(forms TRUE "forms/" "${toolkits}")
 check_folder(forms/qt FALSE "forms/" "forms/win32/")
-check_folder(forms/win32 FALSE "forms/" "forms/qt/")
+# The Win32 toolkit loads the system DLLs it does not import as every Windows part does.
+check_folder(forms/win32 FALSE "forms/;platform/windows/system_library.h" "forms/qt/")
 check_folder(app FALSE "app/;probe/;smbios/;platform/;tables/;windows11/;forms/;resources/"
   "${toolkits}")
 check_folder(tests FALSE "ANY" "")  # angle brackets only: tests may include anything

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/win32/system_library.h"
 #include "forms/win32/wide_text.h"
 #include "forms/win32/window_classes.h"
+#include "platform/windows/system_library.h"
 
 namespace velmora::forms::win32 {
 
@@ -126,7 +126,7 @@ class TAccessible final : public IAccessible {
     // A form: the system's window object around it.
     using TFromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
     const auto fromWindow =
-        SystemFunction<TFromWindow>(L"oleacc.dll", "AccessibleObjectFromWindow");
+        platform::SystemFunction<TFromWindow>(L"oleacc.dll", "AccessibleObjectFromWindow");
     return fromWindow ? fromWindow(native_->hwnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                    reinterpret_cast<void**>(parent))
                       : E_FAIL;
@@ -374,7 +374,8 @@ LRESULT AnswerGetObject(TNativeWidget& native, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   using TLresultFromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-  const auto fromObject = SystemFunction<TLresultFromObject>(L"oleacc.dll", "LresultFromObject");
+  const auto fromObject =
+      platform::SystemFunction<TLresultFromObject>(L"oleacc.dll", "LresultFromObject");
   if (!fromObject) {
     return 0;
   }

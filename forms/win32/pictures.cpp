@@ -8,8 +8,8 @@
 #include <string>
 
 #include "forms/scaling.h"
-#include "forms/win32/system_library.h"
 #include "forms/win32/wide_text.h"
+#include "platform/windows/system_library.h"
 
 namespace velmora::forms::win32 {
 
@@ -28,7 +28,8 @@ painter::TPixelBuffer DecodedResource(const std::string& id) {
     return {};
   }
   using TConvert = HRESULT(WINAPI*)(REFWICPixelFormatGUID, IWICBitmapSource*, IWICBitmapSource**);
-  const auto convert = SystemFunction<TConvert>(L"windowscodecs.dll", "WICConvertBitmapSource");
+  const auto convert =
+      platform::SystemFunction<TConvert>(L"windowscodecs.dll", "WICConvertBitmapSource");
   ComPtr<IWICImagingFactory> factory;
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;

@@ -10,7 +10,7 @@
 #include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
 #include "forms/win32/graphic_controls.h"
-#include "forms/win32/system_library.h"
+#include "platform/windows/system_library.h"
 
 namespace velmora::forms::win32 {
 
@@ -259,7 +259,8 @@ void RegisterClasses() {
   static const bool registered = [] {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     using TInit = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    if (const auto init = SystemFunction<TInit>(L"comctl32.dll", "InitCommonControlsEx")) {
+    if (const auto init =
+            platform::SystemFunction<TInit>(L"comctl32.dll", "InitCommonControlsEx")) {
       init(&controls);
     }
     const HINSTANCE instance = GetModuleHandleW(nullptr);

@@ -1,8 +1,8 @@
-#include "forms/win32/system_library.h"
+#include "platform/windows/system_library.h"
 
 #include <string>
 
-namespace velmora::forms::win32 {
+namespace velmora::platform {
 
 HMODULE SystemLibrary(const wchar_t* name) {
   // LOAD_LIBRARY_SEARCH_SYSTEM32 exists since Windows 7 with its 2011 update; before, the
@@ -20,4 +20,4 @@ HMODULE SystemLibrary(const wchar_t* name) {
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-}  // namespace velmora::forms::win32
+}  // namespace velmora::platform

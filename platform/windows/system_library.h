@@ -1,12 +1,14 @@
 // Functions of the system DLLs that are not among Windows' KnownDLLs (comctl32, oleacc,
-// windowscodecs). The program does not import them: an imported DLL of that kind is
-// looked for beside the program first, where any page can leave a file in a Downloads
-// folder. They are loaded at first use from the system folder alone.
+// windowscodecs, tbs), and functions newer than the oldest Windows the programs start
+// on. The program does not import them: an imported DLL of that kind is looked for
+// beside the program first, where any page can leave a file in a Downloads folder, and
+// an imported function that the system lacks keeps the program from starting. They are
+// loaded at first use from the system folder alone.
 #pragma once
 
 #include <windows.h>
 
-namespace velmora::forms::win32 {
+namespace velmora::platform {
 
 // The DLL `name` from the system folder (null when it cannot be loaded). Loaded once and
 // kept for the life of the program.
@@ -21,4 +23,4 @@ F SystemFunction(const wchar_t* library, const char* function) {
                 : nullptr;
 }
 
-}  // namespace velmora::forms::win32
+}  // namespace velmora::platform
