@@ -4,7 +4,9 @@
 #include "probe/brand_string.h"
 #include "probe/long_mode.h"
 #include "tables/machine_table_source.h"
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "windows11/windows_facts.h"
+#else
 #include "tables/sysfs_table_source.h"
 #include "windows11/linux_facts.h"
 #endif
@@ -30,24 +32,15 @@ TSystemProcessors SystemProcessors() {
 }  // namespace
 
 windows11::TFacts MachineWindows11Facts() {
-#if defined(_WIN32)
-  // The processor only, for now: the rest is not measured on Windows yet.
-  windows11::TFacts facts;
-  facts.processor = ReadProcessorSignature(ThisProcessor());
-  facts.brand = ProcessorBrandString();
-  const std::string notYet = "a\u00fan no se mide en Windows";
-  facts.logicalProcessors.unknown = facts.maxMhz.unknown = notYet;
-  facts.installedBytes.unknown = facts.usableBytes.unknown = notYet;
-  facts.systemDiskBytes.unknown = facts.partitionStyle.unknown = notYet;
-  facts.firmware.unknown = facts.secureBoot.unknown = facts.tpmFound.unknown = notYet;
-  return facts;
-#else
   std::optional<TRawSMBiosTable> table;
   try {
     table = tables::MachineTableSource()();
   } catch (const std::exception&) {
     // The report says why the table could not be read; here it is only missing.
   }
+#if defined(_WIN32)
+  return windows11::GatherWindowsFacts(windows11::SystemWindowsSources(), table, ThisProcessor());
+#else
   return windows11::GatherLinuxFacts({}, table, ThisProcessor());
 #endif
 }

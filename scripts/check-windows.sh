@@ -42,8 +42,8 @@ done
 echo "$compared tables give the same report (with CR LF line ends)"
 
 echo "== --requisitos and --json give the Linux command's bytes too"
-# The Windows 11 check describes the machine each runs on (and Windows does not measure
-# it all yet): the comparison leaves it out, the section and the JSON's "windows11".
+# The Windows 11 check describes the machine each runs on: the comparison leaves it out,
+# the section and the JSON's "windows11".
 without_windows11() {
   case $1 in
     --json) /usr/bin/python3 -c 'import json, sys
@@ -72,6 +72,9 @@ for dump in tests/fixtures/dumpbin/*.bin; do
   done
 done
 echo "the same requirements and JSON for every fixture (with CR LF line ends)"
+
+echo "== the Windows 11 check on Windows' own answers (Wine's)"
+bash scripts/check-windows11-answers.sh scripts/wine-run.sh "$win64/app/velmora-report.exe"
 
 for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
   "$win64/app/velmora.exe" "$win32/app/velmora.exe"; do

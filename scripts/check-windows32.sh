@@ -40,6 +40,9 @@ checks() {
   echo "== the oldest Windows the 32-bit programs start on"
   bash scripts/check-oldest-windows.sh build-windows32/app/velmora.exe build-windows32/app/velmora-report.exe
 
+  echo "== the Windows 11 check on Windows' own answers (the 32-bit Wine's)"
+  bash scripts/check-windows11-answers.sh "$run" build-windows32/app/velmora-report.exe
+
   echo "== the 32-bit build's tests"
   (cd build-windows32 && ctest --output-on-failure)
 

@@ -1,7 +1,7 @@
 // What the Windows 11 check measures of a machine. Each fact may be missing: then its
 // `unknown` says why, in Spanish, for the report's line ("sin permiso de root", ...).
-// The platforms fill it in (windows11/linux_facts.h); the rules (windows11/rules.h)
-// judge it and know no platform.
+// The platforms fill it in (windows11/linux_facts.h, windows_facts.h); the rules
+// (windows11/rules.h) judge it and know no platform.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +44,9 @@ struct TFacts {
   std::optional<int> uefiBits;          // 32 or 64, when booted through UEFI
   std::optional<bool> firmwareHasUefi;  // the firmware's table says it supports UEFI
 
-  TMeasured<bool> secureBoot;     // on
-  std::optional<bool> setupMode;  // no keys enrolled: Secure Boot cannot be on yet
+  TMeasured<bool> secureBoot;             // on
+  std::optional<bool> secureBootCapable;  // the firmware has it (Windows tells, Linux not)
+  std::optional<bool> setupMode;          // no keys enrolled: Secure Boot cannot be on yet
 
   // The TPM the system sees: its major version (1 for 1.2, 2 for 2.0), or none found.
   // `tpmFound` false with a known answer: no TPM visible.

@@ -8,6 +8,7 @@
 #include "platform/file_reader.h"
 #include "probe/brand_string.h"
 #include "smbios/uSMBIOS.h"
+#include "windows11/table_facts.h"
 
 namespace velmora::windows11 {
 
@@ -66,11 +67,9 @@ void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
   } else {
     f.logicalProcessors = TMeasured<unsigned>::Unknown("no se puede leer /proc/cpuinfo");
   }
-  if (table && !table->ProcessorRecords().empty()) {
-    if (const auto mhz = table->ProcessorRecords().front()->MaxSpeedMhz()) {
-      f.maxMhz = TMeasured<unsigned>::Of(*mhz);
-      return;
-    }
+  if (const auto mhz = table ? TableMaxMhz(*table) : std::nullopt) {
+    f.maxMhz = TMeasured<unsigned>::Of(*mhz);
+    return;
   }
   if (const auto khz = ReadNumber(roots.sys + "/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
       khz && *khz > 0) {
@@ -97,26 +96,7 @@ void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
 }
 
 void MemoryFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
-  if (!table) {
-    f.installedBytes =
-        TMeasured<std::uint64_t>::Unknown("sin la tabla del firmware no se ve lo instalado");
-  } else if (table->MemoryDeviceRecords().empty()) {
-    f.installedBytes =
-        TMeasured<std::uint64_t>::Unknown("la tabla del firmware no describe la memoria");
-  } else {
-    std::uint64_t sum = 0;
-    bool allKnown = true;
-    for (const auto& device : table->MemoryDeviceRecords()) {
-      const auto bytes = device->InstalledBytes();
-      allKnown = allKnown && bytes.has_value();
-      sum += bytes.value_or(0);
-    }
-    // A module of unknown size adds to the rest: enough with the others is enough.
-    f.installedBytes =
-        allKnown || sum >= 4ull * 1024 * 1024 * 1024
-            ? TMeasured<std::uint64_t>::Of(sum)
-            : TMeasured<std::uint64_t>::Unknown("la tabla no da el tama\u00f1o de un m\u00f3dulo");
-  }
+  f.installedBytes = TableInstalledBytes(table);
   const std::optional<std::string> meminfo = ReadText(roots.proc + "/meminfo");
   std::uint64_t kib = 0;
   if (meminfo) {
@@ -221,10 +201,7 @@ std::optional<bool> EfiBoolean(const std::string& path) {
   }
 }
 
-void FirmwareFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
-  if (table) {
-    f.firmwareHasUefi = table->BiosRecord()->SupportsUefi();
-  }
+void FirmwareFacts(TFacts& f, const TLinuxRoots& roots) {
   const std::string efi = roots.sys + "/firmware/efi";
   if (!Exists(efi)) {
     f.firmware = Exists(roots.sys + "/firmware")
@@ -249,14 +226,7 @@ void FirmwareFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
   f.setupMode = EfiBoolean(variables + "/SetupMode" + kGlobalVariable);
 }
 
-void TpmFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
-  if (table && !table->TpmDeviceRecords().empty()) {
-    const auto& device = table->TpmDeviceRecords().front();
-    if (const auto major = device->MajorSpecVersion(); major == 1 || major == 2) {
-      f.tableTpmVersion = *major;
-    }
-    f.tableTpmUpgradable = device->FamilyChangesWithFirmwareUpdate();
-  }
+void TpmFacts(TFacts& f, const TLinuxRoots& roots) {
   const std::string tpm = roots.sys + "/class/tpm/tpm0";
   if (!Exists(tpm)) {
     f.tpmFound = TMeasured<bool>::Of(false);
@@ -287,8 +257,11 @@ TFacts GatherLinuxFacts(const TLinuxRoots& roots, const std::optional<TRawSMBios
   ProcessorFacts(f, roots, firmwareTable);
   MemoryFacts(f, roots, firmwareTable);
   DiskFacts(f, roots);
-  FirmwareFacts(f, roots, firmwareTable);
-  TpmFacts(f, roots, firmwareTable);
+  FirmwareFacts(f, roots);
+  TpmFacts(f, roots);
+  if (firmwareTable) {
+    AddTableFirmwareFacts(f, *firmwareTable);
+  }
   return f;
 }
 

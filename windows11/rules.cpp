@@ -121,6 +121,10 @@ TRequirement SystemDisk(const TFacts& f) {
   if (*bytes < kMinDiskBytes) {
     return NotMet(r, SizeText(*bytes) + style + "; pide 64 GB");
   }
+  if (f.partitionStyle.value == TPartitionStyle::kMbr) {
+    // UEFI boots from GPT only: Windows' own tool converts the disk in place.
+    style += "; MBR2GPT de Windows lo pasa a GPT, luego se activa UEFI";
+  }
   return Met(r, SizeText(*bytes) + style);
 }
 
@@ -168,6 +172,9 @@ TRequirement SecureBoot(const TFacts& f, const TRequirement& uefi) {
   }
   if (*on) {
     return Met(r, "activado");
+  }
+  if (f.secureBootCapable == false) {
+    return NotMet(r, "el firmware no lo tiene");
   }
   // Windows 11 asks for a machine capable of Secure Boot, not for it switched on.
   TRequirement met = Met(r, "desactivado");

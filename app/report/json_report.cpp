@@ -51,6 +51,7 @@ json Windows11(const windows11::TFacts& f) {
   w["uefi"]["uefi_bits"] = Value(f.uefiBits);
   w["secure_boot"]["enabled"] = Value(f.secureBoot.value);
   w["secure_boot"]["setup_mode"] = Value(f.setupMode);
+  w["secure_boot"]["capable"] = Value(f.secureBootCapable);
   w["tpm"]["visible"] = Value(f.tpmFound.value);
   w["tpm"]["version"] = f.tpmVersion == 2   ? json("2.0")
                         : f.tpmVersion == 1 ? json("1.2")

@@ -129,6 +129,12 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.partitionStyle = Known(TPartitionStyle::kMbr);
        },
        kNo, "No (64 GB, MBR; pide 64 GB)"},
+      {"a 256 GB MBR disk", "system_disk",
+       [](TFacts& f) {
+         f.systemDiskBytes = Known(256 * kGiB);
+         f.partitionStyle = Known(TPartitionStyle::kMbr);
+       },
+       kMet, "S\u00ed (256 GB, MBR; MBR2GPT de Windows lo pasa a GPT, luego se activa UEFI)"},
       {"a 32 GB disk of unknown style", "system_disk",
        [](TFacts& f) {
          f.systemDiskBytes = Known(32 * kGiB);
@@ -157,6 +163,18 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
        "UEFI)"},
       {"Secure Boot off", "secure_boot", [](TFacts& f) { f.secureBoot = Known(false); }, kMet,
        "S\u00ed (desactivado)"},
+      {"Secure Boot off on firmware that has it", "secure_boot",
+       [](TFacts& f) {
+         f.secureBoot = Known(false);
+         f.secureBootCapable = true;
+       },
+       kMet, "S\u00ed (desactivado)"},
+      {"Secure Boot off on firmware without it", "secure_boot",
+       [](TFacts& f) {
+         f.secureBoot = Known(false);
+         f.secureBootCapable = false;
+       },
+       kNo, "No (el firmware no lo tiene)"},
       {"Secure Boot in setup mode", "secure_boot",
        [](TFacts& f) {
          f.secureBoot = Known(false);

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The Windows 11 check from Windows' own answers: velmora-report.exe --requisitos has a
+# line for every requirement (Wine's stubs give "no se sabe" or their own answers) and
+# --json parses, with a state for each.
+#   check-windows11-answers.sh RUNNER PROGRAM.exe   (RUNNER: scripts/wine-run.sh, ...)
+set -euo pipefail
+run=$1 program=$2
+section=$("$run" "$program" --requisitos | tr -d '\r' | sed -n '/^  Windows 11$/,$p')
+echo "$section"
+for label in "¿Windows 11?" "Procesador compatible" "Núcleos y velocidad" Memoria "Disco del sistema" \
+  UEFI "Arranque seguro" "TPM 2.0"; do
+  grep -q "^  $label *:  " <<<"$section" || { echo "no line \"$label\" in the Windows 11 section" >&2; exit 1; }
+done
+"$run" "$program" --json | /usr/bin/python3 -c 'import json, sys
+w = json.loads(sys.stdin.read())["windows11"]
+states = {"met", "not_met", "can_enable", "unknown"}
+keys = ["processor", "cores_and_speed", "memory", "system_disk", "uefi", "secure_boot", "tpm"]
+bad = [k for k in keys if w[k]["state"] not in states]
+assert not bad and w["verdict"] in {"capable", "capable_after_setup", "not_capable", "undetermined"}, bad
+print("the JSON parses; verdict:", w["verdict"])'

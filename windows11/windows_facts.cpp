@@ -1,0 +1,116 @@
+#include "windows11/windows_facts.h"
+
+#include "probe/brand_string.h"
+#include "windows11/table_facts.h"
+
+namespace velmora::windows11 {
+
+namespace {
+
+const char* const kNoAnswer = "Windows no lo dice";
+
+void ProcessorFacts(TFacts& f, const TWindowsSources& sources, const TSMBios* table) {
+  const std::optional<unsigned> count = sources.logicalProcessors();
+  f.logicalProcessors = count && *count > 0 ? TMeasured<unsigned>::Of(*count)
+                                            : TMeasured<unsigned>::Unknown(kNoAnswer);
+  if (const auto mhz = table ? TableMaxMhz(*table) : std::nullopt) {
+    f.maxMhz = TMeasured<unsigned>::Of(*mhz);
+  } else if (const auto registry = sources.registryMhz(); registry && *registry > 0) {
+    f.maxMhz = TMeasured<unsigned>::Of(*registry);
+  } else {
+    f.maxMhz = TMeasured<unsigned>::Unknown("ni el firmware ni el sistema dicen la velocidad");
+  }
+}
+
+void MemoryFacts(TFacts& f, const TWindowsSources& sources, const TSMBios* table) {
+  if (const auto kib = sources.installedKib(); kib && *kib > 0) {
+    f.installedBytes = TMeasured<std::uint64_t>::Of(*kib * 1024);
+  } else {
+    f.installedBytes = TableInstalledBytes(table);
+  }
+  const std::optional<std::uint64_t> usable = sources.usableBytes();
+  f.usableBytes = usable && *usable > 0 ? TMeasured<std::uint64_t>::Of(*usable)
+                                        : TMeasured<std::uint64_t>::Unknown(kNoAnswer);
+}
+
+void DiskFacts(TFacts& f, const TWindowsSources& sources) {
+  const TSystemVolume volume = sources.systemVolume();
+  f.systemDiskBytes =
+      volume.bytes
+          ? TMeasured<std::uint64_t>::Of(*volume.bytes)
+          : TMeasured<std::uint64_t>::Unknown(volume.unknown.empty() ? kNoAnswer : volume.unknown);
+  f.partitionStyle = volume.style
+                         ? TMeasured<TPartitionStyle>::Of(*volume.style)
+                         : TMeasured<TPartitionStyle>::Unknown(
+                               volume.raw ? "el disco no tiene tabla de particiones" : kNoAnswer);
+}
+
+void FirmwareFacts(TFacts& f, const TWindowsSources& sources) {
+  switch (sources.firmware()) {
+    case TFirmwareAnswer::kUefi:
+      f.firmware = TMeasured<TFirmware>::Of(TFirmware::kUefi);
+      // A 64-bit Windows boots through 64-bit UEFI only; a 32-bit one may not say.
+      if (sizeof(void*) == 8) {
+        f.uefiBits = 64;
+      }
+      break;
+    case TFirmwareAnswer::kBios:
+      f.firmware = TMeasured<TFirmware>::Of(TFirmware::kBios);
+      f.secureBoot = TMeasured<bool>::Unknown("arranca sin UEFI");
+      return;
+    case TFirmwareAnswer::kUnknown:
+      f.firmware = TMeasured<TFirmware>::Unknown("Windows no dice c\u00f3mo arranc\u00f3");
+      f.secureBoot = TMeasured<bool>::Unknown("depende de UEFI");
+      return;
+  }
+  const TSecureBootAnswer secure = sources.secureBoot();
+  f.secureBoot =
+      secure.enabled ? TMeasured<bool>::Of(*secure.enabled) : TMeasured<bool>::Unknown(kNoAnswer);
+  f.secureBootCapable = secure.enabled == true ? std::optional<bool>(true) : secure.capable;
+}
+
+void TpmFacts(TFacts& f, const TWindowsSources& sources) {
+  switch (sources.tpm()) {
+    case TTpmAnswer::kVersion20:
+      f.tpmFound = TMeasured<bool>::Of(true);
+      f.tpmVersion = 2;
+      break;
+    case TTpmAnswer::kVersion12:
+      f.tpmFound = TMeasured<bool>::Of(true);
+      f.tpmVersion = 1;
+      break;
+    case TTpmAnswer::kNotFound:
+      f.tpmFound = TMeasured<bool>::Of(false);
+      break;
+    case TTpmAnswer::kUnknown:
+      f.tpmFound = TMeasured<bool>::Unknown("Windows no da la informaci\u00f3n del TPM");
+      break;
+  }
+}
+
+}  // namespace
+
+TFacts GatherWindowsFacts(const TWindowsSources& sources,
+                          const std::optional<TRawSMBiosTable>& table,
+                          const TProcessorAccess& cpu) {
+  TFacts f;
+  f.processor = ReadProcessorSignature(cpu);
+  f.brand = ProcessorBrandString(cpu);
+  std::optional<TSMBios> reader;
+  if (table) {
+    reader.emplace([&] { return table; });
+    f.tableRead = true;
+  }
+  const TSMBios* firmwareTable = reader ? &*reader : nullptr;
+  ProcessorFacts(f, sources, firmwareTable);
+  MemoryFacts(f, sources, firmwareTable);
+  DiskFacts(f, sources);
+  FirmwareFacts(f, sources);
+  TpmFacts(f, sources);
+  if (firmwareTable) {
+    AddTableFirmwareFacts(f, *firmwareTable);
+  }
+  return f;
+}
+
+}  // namespace velmora::windows11

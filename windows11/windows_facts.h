@@ -1,0 +1,65 @@
+// The Windows 11 check's facts as Windows gives them. Each of Windows' answers comes
+// through one function of TWindowsSources, so that tests replay recorded answers; the
+// system's own (windows11/windows_sources.cpp, Windows only) look every function up at
+// run time, so that the programs still start on Vista and 7 and a function that is
+// missing there, or a stub that answers nothing (Wine), leaves its fact unknown. Nothing
+// here needs an administrator.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "probe/processor_access.h"
+#include "smbios/table_source.h"
+#include "windows11/facts.h"
+
+namespace velmora::windows11 {
+
+// The volume that holds the Windows folder: its size, and its disk's partition style.
+struct TSystemVolume {
+  std::optional<std::uint64_t> bytes;    // GetDiskFreeSpaceExW's total
+  std::optional<TPartitionStyle> style;  // IOCTL_DISK_GET_PARTITION_INFO_EX
+  bool raw = false;                      // a disk without a partition table
+  std::string unknown;                   // why the size is missing
+};
+
+// GetFirmwareType, or before Windows 8 how GetFirmwareEnvironmentVariableW fails.
+enum class TFirmwareAnswer { kUnknown, kBios, kUefi };
+
+// NtQuerySystemInformation's SystemSecureBootInformation, else the registry's
+// UEFISecureBootEnabled (which says nothing of capable).
+struct TSecureBootAnswer {
+  std::optional<bool> enabled;
+  std::optional<bool> capable;
+};
+
+// Tbsi_GetDeviceInfo: a TPM's version, none found, or no answer (tbs.dll or the
+// function missing, another error).
+enum class TTpmAnswer { kUnknown, kNotFound, kVersion12, kVersion20 };
+
+struct TWindowsSources {
+  std::function<std::optional<unsigned>()> logicalProcessors;
+  std::function<std::optional<unsigned>()> registryMhz;  // CentralProcessor\0 "~MHz"
+  // GetPhysicallyInstalledSystemMemory in KB: none when it fails or is missing (virtual
+  // machines whose firmware table describes no memory).
+  std::function<std::optional<std::uint64_t>()> installedKib;
+  std::function<std::optional<std::uint64_t>()> usableBytes;  // GlobalMemoryStatusEx
+  std::function<TSystemVolume()> systemVolume;
+  std::function<TFirmwareAnswer()> firmware;
+  std::function<TSecureBootAnswer()> secureBoot;
+  std::function<TTpmAnswer()> tpm;
+};
+
+// The facts from Windows' answers, the firmware's table (none when it could not be read)
+// and the processor.
+TFacts GatherWindowsFacts(const TWindowsSources& sources,
+                          const std::optional<TRawSMBiosTable>& table, const TProcessorAccess& cpu);
+
+#if defined(_WIN32)
+// This system's answers.
+TWindowsSources SystemWindowsSources();
+#endif
+
+}  // namespace velmora::windows11

@@ -1,0 +1,223 @@
+// Windows' answers for the Windows 11 check. Every function newer than Windows Vista, or
+// in a DLL that is not a KnownDLL, is looked up at run time; none needs an administrator.
+#include <windows.h>
+
+#include <winioctl.h>
+
+#include "platform/windows/system_library.h"
+#include "windows11/windows_facts.h"
+
+namespace velmora::windows11 {
+
+namespace {
+
+constexpr WORD kAllProcessorGroups = 0xFFFF;
+constexpr ULONG kSystemSecureBootInformation = 0x91;
+constexpr UINT32 kTpmVersion12 = 1;
+constexpr UINT32 kTpmVersion20 = 2;
+constexpr UINT32 kTbsSuccess = 0;
+constexpr UINT32 kTbsTpmNotFound = 0x8028400F;
+
+// Closes a handle when it goes.
+class THandle {
+ public:
+  explicit THandle(HANDLE handle) : handle_(handle) {}
+  THandle(const THandle&) = delete;
+  THandle& operator=(const THandle&) = delete;
+  ~THandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle_);
+    }
+  }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// A DWORD value under HKEY_LOCAL_MACHINE; none when the key or the value is missing.
+std::optional<DWORD> MachineDword(const wchar_t* key, const wchar_t* name) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  DWORD value = 0;
+  DWORD type = 0;
+  DWORD size = sizeof value;
+  const LONG read =
+      RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(opened);
+  if (read != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<unsigned> LogicalProcessors() {
+  using TCount = DWORD(WINAPI*)(WORD);
+  if (const auto count =
+          platform::SystemFunction<TCount>(L"kernel32.dll", "GetActiveProcessorCount")) {
+    if (const DWORD n = count(kAllProcessorGroups); n > 0) {
+      return n;
+    }
+  }
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  return system.dwNumberOfProcessors > 0 ? std::optional<unsigned>(system.dwNumberOfProcessors)
+                                         : std::nullopt;
+}
+
+std::optional<unsigned> RegistryMhz() {
+  const auto mhz = MachineDword(L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", L"~MHz");
+  return mhz ? std::optional<unsigned>(*mhz) : std::nullopt;
+}
+
+std::optional<std::uint64_t> InstalledKib() {
+  using TInstalled = BOOL(WINAPI*)(PULONGLONG);
+  const auto installed =
+      platform::SystemFunction<TInstalled>(L"kernel32.dll", "GetPhysicallyInstalledSystemMemory");
+  ULONGLONG kib = 0;
+  if (!installed || !installed(&kib)) {
+    return std::nullopt;
+  }
+  return kib;
+}
+
+std::optional<std::uint64_t> UsableBytes() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) {
+    return std::nullopt;
+  }
+  return status.ullTotalPhys;
+}
+
+TSystemVolume SystemVolume() {
+  TSystemVolume volume;
+  wchar_t windows[MAX_PATH] = {};
+  wchar_t root[MAX_PATH] = {};
+  const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH || !GetVolumePathNameW(windows, root, MAX_PATH)) {
+    volume.unknown = "no se ve el volumen de Windows";
+    return volume;
+  }
+  ULARGE_INTEGER total{};
+  if (GetDiskFreeSpaceExW(root, nullptr, &total, nullptr)) {
+    volume.bytes = total.QuadPart;
+  } else {
+    volume.unknown = "no se puede leer el tama\u00f1o del volumen de Windows";
+  }
+  // "C:\" names the device "\\.\C:"; opened without access rights, which any user may.
+  std::wstring device = root;
+  if (device.size() < 2 || device[1] != L':') {
+    return volume;  // a volume mounted in a folder: its style is not asked for
+  }
+  device = L"\\\\.\\" + device.substr(0, 2);
+  const THandle handle(CreateFileW(device.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+  if (handle.get() == INVALID_HANDLE_VALUE) {
+    return volume;
+  }
+  PARTITION_INFORMATION_EX partition{};
+  DWORD returned = 0;
+  if (DeviceIoControl(handle.get(), IOCTL_DISK_GET_PARTITION_INFO_EX, nullptr, 0, &partition,
+                      sizeof partition, &returned, nullptr)) {
+    switch (partition.PartitionStyle) {
+      case PARTITION_STYLE_GPT:
+        volume.style = TPartitionStyle::kGpt;
+        break;
+      case PARTITION_STYLE_MBR:
+        volume.style = TPartitionStyle::kMbr;
+        break;
+      default:
+        volume.raw = true;
+        break;
+    }
+  }
+  return volume;
+}
+
+TFirmwareAnswer Firmware() {
+  using TFirmwareType = BOOL(WINAPI*)(int*);
+  if (const auto type =
+          platform::SystemFunction<TFirmwareType>(L"kernel32.dll", "GetFirmwareType")) {
+    int answer = 0;
+    if (type(&answer)) {
+      return answer == 2   ? TFirmwareAnswer::kUefi
+             : answer == 1 ? TFirmwareAnswer::kBios
+                           : TFirmwareAnswer::kUnknown;
+    }
+    return TFirmwareAnswer::kUnknown;
+  }
+  // Before Windows 8: on legacy BIOS the firmware's variables are not a function at all.
+  using TVariable = DWORD(WINAPI*)(LPCWSTR, LPCWSTR, PVOID, DWORD);
+  const auto variable =
+      platform::SystemFunction<TVariable>(L"kernel32.dll", "GetFirmwareEnvironmentVariableW");
+  if (!variable) {
+    return TFirmwareAnswer::kUnknown;
+  }
+  if (variable(L"", L"{00000000-0000-0000-0000-000000000000}", nullptr, 0) != 0) {
+    return TFirmwareAnswer::kUefi;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_INVALID_FUNCTION) {
+    return TFirmwareAnswer::kBios;
+  }
+  return error == ERROR_CALL_NOT_IMPLEMENTED ? TFirmwareAnswer::kUnknown : TFirmwareAnswer::kUefi;
+}
+
+TSecureBootAnswer SecureBoot() {
+  using TQuery = LONG(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
+  if (const auto query =
+          platform::SystemFunction<TQuery>(L"ntdll.dll", "NtQuerySystemInformation")) {
+    struct {
+      BOOLEAN enabled;
+      BOOLEAN capable;
+    } information{};
+    ULONG returned = 0;
+    if (query(kSystemSecureBootInformation, &information, sizeof information, &returned) == 0 &&
+        returned >= sizeof information) {
+      return {information.enabled != 0, information.capable != 0};
+    }
+  }
+  const auto enabled = MachineDword(L"SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\State",
+                                    L"UEFISecureBootEnabled");
+  if (!enabled) {
+    return {};
+  }
+  return {*enabled != 0, *enabled != 0 ? std::optional<bool>(true) : std::nullopt};
+}
+
+TTpmAnswer Tpm() {
+  struct TDeviceInfo {
+    UINT32 structVersion;
+    UINT32 tpmVersion;
+    UINT32 tpmInterfaceType;
+    UINT32 tpmImpRevision;
+  };
+  using TGetDeviceInfo = UINT32(WINAPI*)(UINT32, PVOID);
+  const auto info = platform::SystemFunction<TGetDeviceInfo>(L"tbs.dll", "Tbsi_GetDeviceInfo");
+  if (!info) {
+    return TTpmAnswer::kUnknown;
+  }
+  TDeviceInfo device{};
+  const UINT32 result = info(sizeof device, &device);
+  if (result == kTbsTpmNotFound) {
+    return TTpmAnswer::kNotFound;
+  }
+  if (result != kTbsSuccess) {
+    return TTpmAnswer::kUnknown;
+  }
+  return device.tpmVersion == kTpmVersion20   ? TTpmAnswer::kVersion20
+         : device.tpmVersion == kTpmVersion12 ? TTpmAnswer::kVersion12
+                                              : TTpmAnswer::kUnknown;
+}
+
+}  // namespace
+
+TWindowsSources SystemWindowsSources() {
+  return {LogicalProcessors, RegistryMhz, InstalledKib, UsableBytes,
+          SystemVolume,      Firmware,    SecureBoot,   Tpm};
+}
+
+}  // namespace velmora::windows11
