@@ -1,5 +1,5 @@
 // velmora-report --json: everything the report knows, as one JSON document for fleet
-// tools. The fields (documented in the README and the manual page):
+// tools. The fields (documented in docs/report.md and the manual page):
 //   version, source, smbios_version, processors, baseboards, long_mode, os_64bit,
 //   x86_64_level, requirements {windows_64bit, windows_11_24h2: {met, missing}},
 //   virtualization {hardware, hypervisor}, error,
