@@ -1,9 +1,10 @@
+#include "probe/hardware_section.h"
+
 #include <exception>
 #include <optional>
 #include <vector>
 
 #include "probe/report_texts.h"
-#include "probe/results_report.h"
 #include "smbios/uSMBIOS.h"
 
 namespace velmora {

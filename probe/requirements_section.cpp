@@ -1,8 +1,9 @@
+#include "probe/requirements_section.h"
+
 #include <string>
 #include <vector>
 
 #include "probe/report_texts.h"
-#include "probe/results_report.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "windows11/section.h"
 
 #include "probe/report_texts.h"
-#include "probe/results_report.h"
+#include "probe/requirements_section.h"
 
 namespace velmora::windows11 {
 

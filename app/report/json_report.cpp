@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "probe/hardware_section.h"
 #include "smbios/uSMBIOS.h"
 #include "windows11/rules.h"
 

@@ -6,6 +6,7 @@
 #include "app/report/json_report.h"
 #include "app/report_file.h"
 #include "platform/command_line.h"
+#include "probe/requirements_section.h"
 #include "tables/dump_file_source.h"
 #include "windows11/section.h"
 
@@ -148,7 +149,7 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     return written ? kExitOk : WriteFailed(err, "la versión");
   }
   if (options.dumpFile) {
-    probes.tableSource = DumpFileSource(*options.dumpFile);
+    probes.tableSource = tables::DumpFileSource(*options.dumpFile);
     probes.systemProcessors = {};  // the file describes another machine
   }
 

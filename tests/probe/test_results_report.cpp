@@ -1,6 +1,7 @@
 // The whole results report, built from hand-made tables and fixed probe answers.
 #include <gtest/gtest.h>
 
+#include "probe/requirements_section.h"
 #include "probe/results_report.h"
 #include "support/table_builder.h"
 
