@@ -4,7 +4,7 @@
 #include "smbios/dump_file.h"
 #include "smbios/table_limits.h"
 
-namespace velmora {
+namespace velmora::tables {
 
 TableSource DumpFileSource(std::string path) {
   return [path = std::move(path)]() -> std::optional<TRawSMBiosTable> {
@@ -20,4 +20,4 @@ TableSource DumpFileSource(std::string path) {
   };
 }
 
-}  // namespace velmora
+}  // namespace velmora::tables

@@ -49,8 +49,4 @@ TableSource SysfsTableSource(TKernelPaths paths) {
   return [paths = std::move(paths)] { return ReadKernelTable(paths); };
 }
 
-TableSource MachineTableSource() {
-  return SysfsTableSource();
-}
-
 }  // namespace velmora::tables

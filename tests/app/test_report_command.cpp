@@ -374,7 +374,7 @@ TEST(ReportCommand, TheSystemNamesThisMachinesProcessorsButNeverADumps) {
 
   // A readable table of this machine's names them alone, and is the source.
   TReportProbes withTable = probes;
-  withTable.tableSource = DumpFileSource(kFixture);
+  withTable.tableSource = tables::DumpFileSource(kFixture);
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(RunReportCommand({"--json"}, withTable, out, err), 0);

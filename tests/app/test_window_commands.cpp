@@ -181,7 +181,7 @@ TEST_F(WindowCommands, CancelInTheExceptionBoxEndsTheProgram) {
 // The answer comes all the same: the box, then the whole report with "Desconocido"
 // for the hardware, both at start-up and when "Obtener Datos" is pressed.
 TEST_F(WindowCommands, FailingTableShowsTheBoxThenTheWholeReport) {
-  probes_.tableSource = DumpFileSource(dir_.path().string() + kSep + "nada.bin");
+  probes_.tableSource = tables::DumpFileSource(dir_.path().string() + kSep + "nada.bin");
   std::vector<std::string> expected;
   hooks_.ExceptionBox = [&](const std::string& title, const std::string& text) {
     errorBoxes_.emplace_back(title, text);

@@ -25,7 +25,7 @@ long ResidentKiB() {
 int main() {
   constexpr int kReports = 10000;
   const velmora::TReportProbes probes{
-      velmora::DumpFileSource(std::string(VELMORA_FIXTURES_DIR) +
+      velmora::tables::DumpFileSource(std::string(VELMORA_FIXTURES_DIR) +
                               "/raw/VMware-VirtualPlatform-BIOS2017.bin"),
       [] { return true; }, [] { return true; }};
   velmora::TStringListSink memo;

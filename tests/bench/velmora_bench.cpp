@@ -24,7 +24,7 @@ namespace velmora {
 namespace {
 
 TableSource InMemory(const std::string& file) {
-  const TRawSMBiosTable table = *DumpFileSource(file)();
+  const TRawSMBiosTable table = *tables::DumpFileSource(file)();
   return [table] { return std::optional<TRawSMBiosTable>(table); };
 }
 

@@ -140,13 +140,13 @@ int CheckFolder(const fs::path& dir) {
         continue;
       }
       SCOPED_TRACE(file.string());
-      EXPECT_NO_THROW(EXPECT_EQ(RecordLines(DumpFileSource(file.string())), expected.section));
-      EXPECT_EQ(JsonLines(DumpFileSource(file.string())), expected.section);
+      EXPECT_NO_THROW(EXPECT_EQ(RecordLines(tables::DumpFileSource(file.string())), expected.section));
+      EXPECT_EQ(JsonLines(tables::DumpFileSource(file.string())), expected.section);
       ++checked;
     }
     const fs::path dump = dir / "dumpbin" / (name + ".bin");
     if (fs::exists(dump)) {
-      const TSMBios reader(DumpFileSource(dump.string()));
+      const TSMBios reader(tables::DumpFileSource(dump.string()));
       EXPECT_EQ(reader.TableMajorVersion(), expected.major) << name;
       EXPECT_EQ(reader.TableMinorVersion(), expected.minor) << name;
     }
@@ -160,9 +160,9 @@ TEST(RealTables, FixturesGiveTheirExactStrings) {
 
 TEST(RealTables, DamagedHyperVTableGivesItsBoardAndNoProcessor) {
   const fs::path file = fs::path(VELMORA_FIXTURES_DIR) / "raw" / "Microsoft-HyperV-VM.bin";
-  const TSMBios reader(DumpFileSource(file.string()));
+  const TSMBios reader(tables::DumpFileSource(file.string()));
   EXPECT_EQ(reader.TableEntries().size(), 5u);
-  EXPECT_EQ(RecordLines(DumpFileSource(file.string())),
+  EXPECT_EQ(RecordLines(tables::DumpFileSource(file.string())),
             (Lines{"  Procesador  \xC2\xBB Desconocido",
                    "  Placa Madre \xC2\xBB Microsoft Corporation Virtual Machine"}));
 }

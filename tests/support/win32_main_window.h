@@ -41,7 +41,7 @@ class TMainWindowTest : public ::testing::Test {
     forms::SetModalHooks(hooks);
     Unit1::ReportProbes = [] {
       return TReportProbes{
-          DumpFileSource(std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin"),
+          tables::DumpFileSource(std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin"),
           [] { return true; }, [] { return true; }};
     };
     g_app->CreateForm(Unit1::Form1);

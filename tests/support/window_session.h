@@ -41,7 +41,7 @@ class TWindowSession {
     std::filesystem::create_directories(folders.desktop);
     std::filesystem::create_directories(folders.program);
     probes =
-        TReportProbes{DumpFileSource(kWindowFixture), [] { return true; }, [] { return true; }};
+        TReportProbes{tables::DumpFileSource(kWindowFixture), [] { return true; }, [] { return true; }};
     Unit1::UserFolders = &folders;
     Unit1::ReportProbes = [this] { return probes; };
     Unit1::ShellOpen = [this](const std::string& target) {

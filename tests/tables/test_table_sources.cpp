@@ -244,7 +244,7 @@ TEST(DumpFileSource, ReadsTheFileEachTimeItIsAsked) {
   TTempDir dir;
   const std::string file = dir.Write(
       "dump.bin", Dump(Smbios2EntryPoint(static_cast<std::uint16_t>(kTable.size())), kTable));
-  const TableSource source = DumpFileSource(file);
+  const TableSource source = tables::DumpFileSource(file);
   EXPECT_EQ(source()->Data, kTable);
   dir.Write("dump.bin", kTable);
   EXPECT_EQ(source()->MajorVersion, 0);
@@ -258,16 +258,16 @@ TEST(DumpFileSource, BadFilesGiveClearErrorsAndNeverHang) {
   dir.Write("big.bin", {});
   std::filesystem::resize_file(big, 17 * 1024 * 1024);  // sparse: quick to make
 
-  EXPECT_EQ(ErrorOf(DumpFileSource(dir / "missing.bin")),
+  EXPECT_EQ(ErrorOf(tables::DumpFileSource(dir / "missing.bin")),
             "No se puede abrir el archivo \"" + dir / "missing.bin" + "\": no existe");
-  EXPECT_EQ(ErrorOf(DumpFileSource(dir / "folder")),
+  EXPECT_EQ(ErrorOf(tables::DumpFileSource(dir / "folder")),
             "No se puede leer \"" + dir / "folder" + "\": es una carpeta, no un archivo");
-  EXPECT_EQ(ErrorOf(DumpFileSource(dir / "fifo")),
+  EXPECT_EQ(ErrorOf(tables::DumpFileSource(dir / "fifo")),
             "No se puede leer \"" + dir / "fifo" + "\": no es un archivo normal");
-  EXPECT_EQ(ErrorOf(DumpFileSource("/dev/zero")),
+  EXPECT_EQ(ErrorOf(tables::DumpFileSource("/dev/zero")),
             "No se puede leer \"/dev/zero\": no es un archivo normal");
-  EXPECT_NE(ErrorOf(DumpFileSource(big)).find("es demasiado grande"), std::string::npos);
-  EXPECT_NE(ErrorOf(DumpFileSource(dir.Write("empty.bin", {}))).find("está vacío"),
+  EXPECT_NE(ErrorOf(tables::DumpFileSource(big)).find("es demasiado grande"), std::string::npos);
+  EXPECT_NE(ErrorOf(tables::DumpFileSource(dir.Write("empty.bin", {}))).find("está vacío"),
             std::string::npos);
 }
 
@@ -290,7 +290,7 @@ TEST(DumpFileSource, AFileOfExactlyTheCapIsReadAndOneByteMoreIsNot) {
       EXPECT_EQ(error.what(), "No se puede leer el archivo \"" + file +
                                   "\": es demasiado grande (más de 1048576 bytes)");
     }
-    EXPECT_EQ(ErrorOf(DumpFileSource(file)).find("es demasiado grande") != std::string::npos,
+    EXPECT_EQ(ErrorOf(tables::DumpFileSource(file)).find("es demasiado grande") != std::string::npos,
               tooLarge);
   }
 }
@@ -302,7 +302,7 @@ TEST(DumpFileSource, UnreadableFileSaysPermissionDenied) {
   TTempDir dir;
   const std::string file = dir.Write("secret.bin", kTable);
   ::chmod(file.c_str(), 0);
-  EXPECT_EQ(ErrorOf(DumpFileSource(file)),
+  EXPECT_EQ(ErrorOf(tables::DumpFileSource(file)),
             "No se puede abrir el archivo \"" + file + "\": permiso denegado");
 }
 
