@@ -16,7 +16,7 @@ display=(scripts/on-virtual-display.sh 1024x768x24)
 echo "== the Linux window's screenshot, for the Windows window to be compared with"
 if [ ! -f "$linux/artifacts/main-window.bmp" ]; then
   (cd "$linux" && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PWD/runtime" \
-    tests/test_main_window screenshot >/dev/null)
+    tests/test_main_window windowHasItsSizeFrameAndPlace >/dev/null)
 fi
 
 echo "== tests under Wine"

@@ -102,6 +102,29 @@ class TestMainWindow : public QObject {
 
   TForm1* CreateWindow() { return session_->CreateWindow(); }
 
+  // The window's screenshot, saved for people to look at and, at ratio 1, as the BMP that
+  // the Windows tests compare the Win32 window with.
+  void SaveScreenshot(TForm1* form) {
+    QVERIFY(QTest::qWaitForWindowExposed(Widget(form)));
+    // What the screen shows (masks included), not a re-rendering of the widgets; the
+    // offscreen screen grabs only the window's logical size, so at another ratio the
+    // widgets are rendered.
+    QWidget* window = Widget(form);
+    QApplication::processEvents();
+    QPixmap shot;
+    if (qApp->devicePixelRatio() == 1) {
+      shot = window->screen()->grabWindow(window->winId());
+    }
+    if (shot.isNull()) {
+      shot = window->grab();
+    }
+    QVERIFY(shot.save(Artifact("main-window.png")));
+    if (qApp->devicePixelRatio() == 1) {
+      // The same as BMP, which the Windows tests compare with the Win32 window.
+      QVERIFY(shot.save(Artifact("main-window.bmp")));
+    }
+  }
+
  private slots:
   void init() { session_.emplace(app_, test::TWindowSession::kRealMenusAndDialogs); }
   void cleanup() { session_.reset(); }
@@ -119,6 +142,7 @@ class TestMainWindow : public QObject {
     QVERIFY((window->geometry().center() - screen.center()).manhattanLength() <= 3);
     QCOMPARE(Widget(form->Memo1)->geometry(), QRect(32, 72, 512, 287));
     QCOMPARE(Widget(form->BCMaterialDesignButton1)->focusPolicy(), Qt::NoFocus);
+    SaveScreenshot(form);
   }
 
   void tabMovesThroughTheFourFocusableControls() {
@@ -489,29 +513,6 @@ class TestMainWindow : public QObject {
       listing += entry + " ";
     }
     QVERIFY2(after == before, listing.c_str());
-  }
-
-  void screenshot() {
-    TForm1* form = CreateWindow();
-    form->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(Widget(form)));
-    // What the screen shows (masks included), not a re-rendering of the widgets; the
-    // offscreen screen grabs only the window's logical size, so at another ratio the
-    // widgets are rendered.
-    QWidget* window = Widget(form);
-    QApplication::processEvents();
-    QPixmap shot;
-    if (qApp->devicePixelRatio() == 1) {
-      shot = window->screen()->grabWindow(window->winId());
-    }
-    if (shot.isNull()) {
-      shot = window->grab();
-    }
-    QVERIFY(shot.save(Artifact("main-window.png")));
-    if (qApp->devicePixelRatio() == 1) {
-      // The same as BMP, which the Windows tests compare with the Win32 window.
-      QVERIFY(shot.save(Artifact("main-window.bmp")));
-    }
   }
 
   // On a scaled display (this test runs at ratios 1, 1.5 and 2) the panel, the flat
