@@ -18,14 +18,14 @@ namespace {
 // The processors as the system names them where no firmware table does: each physical
 // package's "model name" on Linux (as the kernel's table made from its attributes has
 // them), CPUID's brand string on Windows.
-TSystemProcessors SystemProcessors() {
+TSystemProcessors SystemProcessors([[maybe_unused]] const TCpuidSnapshot& processor) {
 #if defined(_WIN32)
-  return {"cpuid", [] {
-            const std::string brand = ProcessorBrandString();
+  return {"cpuid", [processor] {
+            const std::string brand = ProcessorBrandString(processor);
             return brand.empty() ? std::vector<std::string>{} : std::vector<std::string>{brand};
           }};
 #else
-  return {"cpuinfo", [] { return tables::PackageModelNames("/proc/cpuinfo"); }};
+  return {"cpuinfo", [] { return tables::PackageModelNames(tables::TKernelPaths{}.CpuInfo); }};
 #endif
 }
 
@@ -46,9 +46,12 @@ windows11::TFacts MachineWindows11Facts() {
 }
 
 TReportProbes MachineProbes() {
-  TReportProbes probes{tables::MachineTableSource(), [] { return HasLongMode(); },
+  // One reading of the processor for the whole report: its answers never disagree.
+  const TCpuidSnapshot processor = ReadCpuidSnapshot();
+  TReportProbes probes{tables::MachineTableSource(), [processor] { return HasLongMode(processor); },
                        [] { return platform::OperatingSystemIs64Bit(); }};
-  probes.systemProcessors = SystemProcessors();
+  probes.assessProcessor = [processor] { return AssessProcessor(processor); };
+  probes.systemProcessors = SystemProcessors(processor);
   return probes;
 }
 

@@ -1,22 +1,17 @@
 #include "probe/brand_string.h"
 
-#include "probe/long_mode.h"
-
 namespace velmora {
 
 std::string ProcessorBrandString(const TProcessorAccess& cpu) {
-  if (!HasCpuid(cpu)) {
-    return {};
-  }
-  const std::uint32_t basic = cpu.GetCpuidLeaf(0).eax;
-  const std::uint32_t extended = cpu.GetCpuidLeaf(0x80000000).eax;
-  // Guarded as the long-mode probe guards the extended leaves.
-  if (extended == basic || extended < 0x80000004) {
+  return ProcessorBrandString(ReadCpuidSnapshot(cpu));
+}
+
+std::string ProcessorBrandString(const TCpuidSnapshot& snapshot) {
+  if (!snapshot.brand) {
     return {};
   }
   std::string brand;
-  for (std::uint32_t leaf = 0x80000002; leaf <= 0x80000004; ++leaf) {
-    const TCpuidLeaf l = cpu.GetCpuidLeaf(leaf);
+  for (const TCpuidLeaf& l : *snapshot.brand) {
     for (const std::uint32_t word : {l.eax, l.ebx, l.ecx, l.edx}) {
       for (int byte = 0; byte < 4; ++byte) {
         brand += static_cast<char>((word >> (8 * byte)) & 0xFF);

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "probe/cpuid_snapshot.h"
 #include "probe/processor_access.h"
 
 namespace velmora {
 
 // The brand string without the blanks around it; empty on processors without one.
 std::string ProcessorBrandString(const TProcessorAccess& cpu = ThisProcessor());
+std::string ProcessorBrandString(const TCpuidSnapshot& snapshot);
 
 }  // namespace velmora

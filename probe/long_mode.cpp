@@ -4,10 +4,7 @@ namespace velmora {
 
 namespace {
 
-constexpr std::uint32_t kHighestBasicLeaf = 0x00000000;
-constexpr std::uint32_t kHighestExtendedLeaf = 0x80000000;
-constexpr std::uint32_t kExtendedFeatures = 0x80000001;
-constexpr std::uint32_t kLongModeBit = 0x20000000;  // EDX bit 29
+constexpr std::uint32_t kLongModeBit = 1u << 29;  // 80000001h EDX
 
 }  // namespace
 
@@ -16,25 +13,12 @@ bool HasCpuid(const TProcessorAccess& cpu) {
   return flags.after != flags.before;
 }
 
-bool CpuidLongModeFlag(const TProcessorAccess& cpu) {
-  const std::uint32_t basic = cpu.GetCpuidLeaf(kHighestBasicLeaf).eax;
-  const std::uint32_t extended = cpu.GetCpuidLeaf(kHighestExtendedLeaf).eax;
-  // Processors without extended leaves answer 80000000h with basic-leaf data.
-  if (extended == basic) {
-    return false;
-  }
-  if (extended < kExtendedFeatures) {
-    return false;
-  }
-  return (cpu.GetCpuidLeaf(kExtendedFeatures).edx & kLongModeBit) != 0;
+bool HasLongMode(const TCpuidSnapshot& snapshot) {
+  return snapshot.HasLeaf(kExtendedFeatures) && (snapshot.extendedFeatures.edx & kLongModeBit) != 0;
 }
 
 bool HasLongMode(const TProcessorAccess& cpu) {
-  bool answer = false;
-  if (HasCpuid(cpu)) {
-    answer = CpuidLongModeFlag(cpu);
-  }
-  return answer;
+  return HasLongMode(ReadCpuidSnapshot(cpu));
 }
 
 }  // namespace velmora

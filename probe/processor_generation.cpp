@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "probe/long_mode.h"
+#include "probe/cpuid_snapshot.h"
 
 namespace velmora {
 
@@ -75,16 +75,19 @@ TGenerationVerdict JudgeAmd(const TProcessorSignature& s) {
 }  // namespace
 
 TProcessorSignature ReadProcessorSignature(const TProcessorAccess& cpu) {
+  return ReadProcessorSignature(ReadCpuidSnapshot(cpu));
+}
+
+TProcessorSignature ReadProcessorSignature(const TCpuidSnapshot& snapshot) {
   TProcessorSignature signature;
-  if (!HasCpuid(cpu)) {
+  if (!snapshot.hasCpuid) {
     return signature;
   }
-  const TCpuidLeaf leaf0 = cpu.GetCpuidLeaf(0);
-  signature.vendor = VendorOf(leaf0);
-  if (leaf0.eax < 1) {
+  signature.vendor = VendorOf(snapshot.basic);
+  if (!snapshot.HasLeaf(kVersionAndFeatures)) {
     return signature;
   }
-  const std::uint32_t eax = cpu.GetCpuidLeaf(1).eax;
+  const std::uint32_t eax = snapshot.features.eax;
   const unsigned baseFamily = (eax >> 8) & 0xF;
   const unsigned baseModel = (eax >> 4) & 0xF;
   signature.stepping = eax & 0xF;

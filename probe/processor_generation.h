@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "probe/cpuid_snapshot.h"
 #include "probe/processor_access.h"
 
 namespace velmora {
@@ -25,6 +26,7 @@ struct TProcessorSignature {
 };
 
 TProcessorSignature ReadProcessorSignature(const TProcessorAccess& cpu);
+TProcessorSignature ReadProcessorSignature(const TCpuidSnapshot& snapshot);
 
 struct TGenerationVerdict {
   TCheckState state = TCheckState::kUnknown;

@@ -8,10 +8,6 @@ namespace velmora {
 
 namespace {
 
-bool Bit(std::uint32_t word, int bit) {
-  return ((word >> bit) & 1u) != 0;
-}
-
 // The features the verdicts need, each as CPUID reports it, the states as usable.
 struct TFeatures {
   bool fpu = false, cx8 = false, cmov = false, mmx = false, fxsr = false, sse = false, sse2 = false,
@@ -26,40 +22,55 @@ struct TFeatures {
   bool avx512State = false;  // XCR0: those and the opmask and ZMM states
 };
 
-TFeatures ReadFeatures(const TProcessorAccess& cpu) {
+// The register bits, as Intel's and AMD's manuals name them.
+struct TBit {
+  std::uint32_t TCpuidLeaf::*reg;
+  int bit;
+};
+constexpr TBit kFpu{&TCpuidLeaf::edx, 0}, kPae{&TCpuidLeaf::edx, 6}, kCx8{&TCpuidLeaf::edx, 8},
+    kCmov{&TCpuidLeaf::edx, 15}, kMmx{&TCpuidLeaf::edx, 23}, kFxsr{&TCpuidLeaf::edx, 24},
+    kSse{&TCpuidLeaf::edx, 25}, kSse2{&TCpuidLeaf::edx, 26};  // leaf 1 EDX
+constexpr TBit kSse3{&TCpuidLeaf::ecx, 0}, kVmx{&TCpuidLeaf::ecx, 5}, kSsse3{&TCpuidLeaf::ecx, 9},
+    kFma{&TCpuidLeaf::ecx, 12}, kCx16{&TCpuidLeaf::ecx, 13}, kSse41{&TCpuidLeaf::ecx, 19},
+    kSse42{&TCpuidLeaf::ecx, 20}, kMovbe{&TCpuidLeaf::ecx, 22}, kPopcnt{&TCpuidLeaf::ecx, 23},
+    kOsxsave{&TCpuidLeaf::ecx, 27}, kAvx{&TCpuidLeaf::ecx, 28}, kF16c{&TCpuidLeaf::ecx, 29},
+    kHypervisor{&TCpuidLeaf::ecx, 31};  // leaf 1 ECX
+constexpr TBit kBmi1{&TCpuidLeaf::ebx, 3}, kAvx2{&TCpuidLeaf::ebx, 5}, kBmi2{&TCpuidLeaf::ebx, 8},
+    kAvx512f{&TCpuidLeaf::ebx, 16}, kAvx512dq{&TCpuidLeaf::ebx, 17},
+    kAvx512cd{&TCpuidLeaf::ebx, 28}, kAvx512bw{&TCpuidLeaf::ebx, 30},
+    kAvx512vl{&TCpuidLeaf::ebx, 31};  // leaf 7 EBX
+constexpr TBit kLahf{&TCpuidLeaf::ecx, 0}, kSvm{&TCpuidLeaf::ecx, 2}, kLzcnt{&TCpuidLeaf::ecx, 5},
+    kNx{&TCpuidLeaf::edx, 20};  // 80000001h
+
+// XCR0: the register states the operating system saves.
+constexpr std::uint64_t kXcr0Sse = 1u << 1, kXcr0Avx = 1u << 2, kXcr0Opmask = 1u << 5,
+                        kXcr0ZmmHi256 = 1u << 6, kXcr0Hi16Zmm = 1u << 7;
+constexpr std::uint64_t kYmmStates = kXcr0Sse | kXcr0Avx;
+constexpr std::uint64_t kZmmStates = kYmmStates | kXcr0Opmask | kXcr0ZmmHi256 | kXcr0Hi16Zmm;
+
+bool Has(const TCpuidLeaf& leaf, TBit bit) {
+  return ((leaf.*bit.reg >> bit.bit) & 1u) != 0;
+}
+
+TFeatures ReadFeatures(const TCpuidSnapshot& s) {
   TFeatures f;
-  if (!HasCpuid(cpu)) {
-    return f;
-  }
-  const std::uint32_t basic = cpu.GetCpuidLeaf(0).eax;
-  if (basic >= 1) {
-    const TCpuidLeaf l1 = cpu.GetCpuidLeaf(1);
-    f.fpu = Bit(l1.edx, 0), f.pae = Bit(l1.edx, 6), f.cx8 = Bit(l1.edx, 8);
-    f.cmov = Bit(l1.edx, 15), f.mmx = Bit(l1.edx, 23), f.fxsr = Bit(l1.edx, 24);
-    f.sse = Bit(l1.edx, 25), f.sse2 = Bit(l1.edx, 26);
-    f.sse3 = Bit(l1.ecx, 0), f.vmx = Bit(l1.ecx, 5), f.ssse3 = Bit(l1.ecx, 9);
-    f.fma = Bit(l1.ecx, 12), f.cx16 = Bit(l1.ecx, 13), f.sse41 = Bit(l1.ecx, 19);
-    f.sse42 = Bit(l1.ecx, 20), f.movbe = Bit(l1.ecx, 22), f.popcnt = Bit(l1.ecx, 23);
-    f.osxsave = Bit(l1.ecx, 27), f.avx = Bit(l1.ecx, 28), f.f16c = Bit(l1.ecx, 29);
-    f.hypervisor = Bit(l1.ecx, 31);
-  }
-  if (basic >= 7) {
-    const TCpuidLeaf l7 = cpu.GetCpuidSubleaf(7, 0);
-    f.bmi1 = Bit(l7.ebx, 3), f.avx2 = Bit(l7.ebx, 5), f.bmi2 = Bit(l7.ebx, 8);
-    f.avx512f = Bit(l7.ebx, 16), f.avx512dq = Bit(l7.ebx, 17), f.avx512cd = Bit(l7.ebx, 28);
-    f.avx512bw = Bit(l7.ebx, 30), f.avx512vl = Bit(l7.ebx, 31);
-  }
-  // The extended leaves, guarded as the long-mode probe guards them.
-  const std::uint32_t extended = cpu.GetCpuidLeaf(0x80000000).eax;
-  if (extended != basic && extended >= 0x80000001) {
-    const TCpuidLeaf e1 = cpu.GetCpuidLeaf(0x80000001);
-    f.lahf = Bit(e1.ecx, 0), f.svm = Bit(e1.ecx, 2), f.lzcnt = Bit(e1.ecx, 5);
-    f.nx = Bit(e1.edx, 20), f.lm = Bit(e1.edx, 29);
-  }
-  if (f.osxsave) {
-    const std::uint64_t xcr0 = cpu.ReadXcr0();
-    f.ymmState = (xcr0 & 0x6) == 0x6;       // SSE, AVX
-    f.avx512State = (xcr0 & 0xE6) == 0xE6;  // and opmask, ZMM_Hi256, Hi16_ZMM
+  const TCpuidLeaf& l1 = s.features;  // zero where the leaf is missing
+  f.fpu = Has(l1, kFpu), f.pae = Has(l1, kPae), f.cx8 = Has(l1, kCx8), f.cmov = Has(l1, kCmov);
+  f.mmx = Has(l1, kMmx), f.fxsr = Has(l1, kFxsr), f.sse = Has(l1, kSse), f.sse2 = Has(l1, kSse2);
+  f.sse3 = Has(l1, kSse3), f.vmx = Has(l1, kVmx), f.ssse3 = Has(l1, kSsse3), f.fma = Has(l1, kFma);
+  f.cx16 = Has(l1, kCx16), f.sse41 = Has(l1, kSse41), f.sse42 = Has(l1, kSse42);
+  f.movbe = Has(l1, kMovbe), f.popcnt = Has(l1, kPopcnt), f.osxsave = Has(l1, kOsxsave);
+  f.avx = Has(l1, kAvx), f.f16c = Has(l1, kF16c), f.hypervisor = Has(l1, kHypervisor);
+  const TCpuidLeaf& l7 = s.structured;
+  f.bmi1 = Has(l7, kBmi1), f.avx2 = Has(l7, kAvx2), f.bmi2 = Has(l7, kBmi2);
+  f.avx512f = Has(l7, kAvx512f), f.avx512dq = Has(l7, kAvx512dq), f.avx512cd = Has(l7, kAvx512cd);
+  f.avx512bw = Has(l7, kAvx512bw), f.avx512vl = Has(l7, kAvx512vl);
+  const TCpuidLeaf& e1 = s.extendedFeatures;
+  f.lahf = Has(e1, kLahf), f.svm = Has(e1, kSvm), f.lzcnt = Has(e1, kLzcnt), f.nx = Has(e1, kNx);
+  f.lm = HasLongMode(s);
+  if (s.xcr0) {
+    f.ymmState = (*s.xcr0 & kYmmStates) == kYmmStates;
+    f.avx512State = (*s.xcr0 & kZmmStates) == kZmmStates;
   }
   return f;
 }
@@ -100,7 +111,11 @@ TRequirement Requirement(const TNeeds& needed) {
 }  // namespace
 
 TReadiness AssessProcessor(const TProcessorAccess& cpu) {
-  const TFeatures f = ReadFeatures(cpu);
+  return AssessProcessor(ReadCpuidSnapshot(cpu));
+}
+
+TReadiness AssessProcessor(const TCpuidSnapshot& snapshot) {
+  const TFeatures f = ReadFeatures(snapshot);
   TReadiness r;
   r.longMode = f.lm;
   r.x86_64Level = Level(f);

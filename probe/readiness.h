@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "probe/cpuid_snapshot.h"
 #include "probe/processor_access.h"
 
 namespace velmora {
@@ -34,5 +35,6 @@ struct TReadiness {
 };
 
 TReadiness AssessProcessor(const TProcessorAccess& cpu = ThisProcessor());
+TReadiness AssessProcessor(const TCpuidSnapshot& snapshot);
 
 }  // namespace velmora

@@ -246,8 +246,9 @@ void TpmFacts(TFacts& f, const TLinuxRoots& roots) {
 TFacts GatherLinuxFacts(const TLinuxRoots& roots, const std::optional<TRawSMBiosTable>& table,
                         const TProcessorAccess& cpu) {
   TFacts f;
-  f.processor = ReadProcessorSignature(cpu);
-  f.brand = ProcessorBrandString(cpu);
+  const TCpuidSnapshot processor = ReadCpuidSnapshot(cpu);  // read once for both
+  f.processor = ReadProcessorSignature(processor);
+  f.brand = ProcessorBrandString(processor);
   std::optional<TSMBios> reader;
   if (table && table->Origin != "kernel-attributes") {
     reader.emplace([&] { return table; });

@@ -94,8 +94,9 @@ TFacts GatherWindowsFacts(const TWindowsSources& sources,
                           const std::optional<TRawSMBiosTable>& table,
                           const TProcessorAccess& cpu) {
   TFacts f;
-  f.processor = ReadProcessorSignature(cpu);
-  f.brand = ProcessorBrandString(cpu);
+  const TCpuidSnapshot processor = ReadCpuidSnapshot(cpu);  // read once for both
+  f.processor = ReadProcessorSignature(processor);
+  f.brand = ProcessorBrandString(processor);
   std::optional<TSMBios> reader;
   if (table) {
     reader.emplace([&] { return table; });

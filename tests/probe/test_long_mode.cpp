@@ -2,6 +2,9 @@
 // and against the processor the tests run on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <map>
 #include <vector>
 
@@ -36,8 +39,15 @@ TEST_P(LongModeTest, AnswersFromTheGuardedFeatureLeaf) {
   const bool asked =
       std::find(c.cpu.queried.begin(), c.cpu.queried.end(), 0x80000001u) != c.cpu.queried.end();
   EXPECT_EQ(asked, c.leafQueried);
-  // The readiness verdict reads the same leaves behind the same guards.
-  EXPECT_EQ(AssessProcessor(c.cpu).longMode, c.longMode);
+  // The readiness verdict derives from the same reading: the JSON's long_mode and
+  // x86_64_level (0 without long mode) can never disagree.
+  const TCpuidSnapshot snapshot = ReadCpuidSnapshot(c.cpu);
+  const TReadiness readiness = AssessProcessor(snapshot);
+  EXPECT_EQ(readiness.longMode, c.longMode);
+  EXPECT_EQ(HasLongMode(snapshot), c.longMode);
+  if (!c.longMode) {
+    EXPECT_EQ(readiness.x86_64Level, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,10 +82,19 @@ TEST(LongMode, ProcessorWithoutCpuidRunsNoCpuidAtAll) {
   EXPECT_FALSE(AssessProcessor(i486).longMode);
 }
 
-TEST(LongMode, GuardsRunInOrderBeforeTheFeatureLeaf) {
+// One reading of the processor asks for each leaf once, the two guards before the
+// feature leaf.
+TEST(LongMode, GuardsRunInOrderBeforeTheFeatureLeafAndEachLeafOnce) {
   const TFakeProcessor cpu = Cpu(0x16, 0x80000008, 0x2C100800);
   EXPECT_TRUE(HasLongMode(cpu));
-  EXPECT_EQ(cpu.queried, (std::vector<std::uint32_t>{0x0, 0x80000000, 0x80000001}));
+  const auto at = [&](std::uint32_t leaf) {
+    EXPECT_EQ(std::count(cpu.queried.begin(), cpu.queried.end(), leaf), 1) << std::hex << leaf;
+    return std::find(cpu.queried.begin(), cpu.queried.end(), leaf) - cpu.queried.begin();
+  };
+  EXPECT_LT(at(0x0), at(0x80000001));
+  EXPECT_LT(at(0x80000000), at(0x80000001));
+  EXPECT_EQ(std::set<std::uint32_t>(cpu.queried.begin(), cpu.queried.end()).size(),
+            cpu.queried.size());
 }
 
 #if defined(__x86_64__)
