@@ -30,9 +30,8 @@ int WindowDpi(HWND hwnd) {
       return static_cast<int>(dpi);
     }
   }
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const TWindowDC screen;
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? dpi : kDesignDpi;
 }
 

@@ -25,9 +25,8 @@ LOGFONTW SystemMessageFont() {
 }
 
 int SystemDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const TWindowDC screen;
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? dpi : kDesignDpi;
 }
 
@@ -134,9 +133,9 @@ painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int h
   painter::TCoverage coverage(width, height);
   painter::TPixelBuffer black(width, height);
   std::fill(black.Pixels.begin(), black.Pixels.end(), 0xFF000000u);
-  const HDC screen = GetDC(nullptr);
+  const TWindowDC screen;
   {
-    const TBackBuffer target(screen, black);
+    const TBackBuffer target(screen.get(), black);
     if (target.ok()) {
       LOGFONTW logical{};
       const int dpi = DpiOf(button);
@@ -145,14 +144,15 @@ painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int h
       logical.lfWidth = 0;
       logical.lfQuality = ANTIALIASED_QUALITY;
       const HFONT font = CreateFontIndirectW(&logical);
-      const HGDIOBJ old = SelectObject(target.dc(), font);
-      SetBkMode(target.dc(), TRANSPARENT);
-      SetTextColor(target.dc(), kWhite);
-      RECT area{0, 0, width, height};
-      const std::wstring text = Wide(Button(button).Caption());
-      DrawTextW(target.dc(), text.c_str(), static_cast<int>(text.size()), &area,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-      SelectObject(target.dc(), old);
+      {
+        const TSelectedObject selected(target.dc(), font);
+        SetBkMode(target.dc(), TRANSPARENT);
+        SetTextColor(target.dc(), kWhite);
+        RECT area{0, 0, width, height};
+        const std::wstring text = Wide(Button(button).Caption());
+        DrawTextW(target.dc(), text.c_str(), static_cast<int>(text.size()), &area,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      }
       DeleteObject(font);
       GdiFlush();
       for (std::size_t i = 0; i < coverage.Values.size(); ++i) {
@@ -160,8 +160,26 @@ painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int h
       }
     }
   }
-  ReleaseDC(nullptr, screen);
   return coverage;
+}
+
+int TTextMetrics::Width(const wchar_t* text, int length) const {
+  SIZE size{};
+  GetTextExtentPoint32W(dc_.get(), text, length, &size);
+  return size.cx;
+}
+
+int TTextMetrics::LineHeight() const {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc_.get(), &metrics);
+  return metrics.tmHeight;
+}
+
+RECT TTextMetrics::Bounds(const std::wstring& text) const {
+  RECT area{0, 0, 0, 0};
+  DrawTextW(dc_.get(), text.c_str(), static_cast<int>(text.size()), &area,
+            DT_CALCRECT | DT_NOPREFIX);
+  return area;
 }
 
 }  // namespace velmora::forms::win32

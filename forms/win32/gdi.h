@@ -24,6 +24,58 @@ void SetFontSpec(TNativeWidget& native, const TFontSpec& style, BYTE charset = D
 // Makes the control's font again at its form's DPI (after the DPI changed).
 void RefreshFont(TNativeWidget& native);
 
+// A window's device context (the screen's for no window), released when it goes.
+class TWindowDC {
+ public:
+  explicit TWindowDC(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
+  ~TWindowDC() {
+    if (dc_) {
+      ReleaseDC(window_, dc_);
+    }
+  }
+  TWindowDC(const TWindowDC&) = delete;
+  TWindowDC& operator=(const TWindowDC&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// A GDI object (a font) selected into a device context; the one it replaced is selected
+// again when it goes.
+class TSelectedObject {
+ public:
+  TSelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  ~TSelectedObject() {
+    if (old_) {
+      SelectObject(dc_, old_);
+    }
+  }
+  TSelectedObject(const TSelectedObject&) = delete;
+  TSelectedObject& operator=(const TSelectedObject&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// Text measured in one font on a window's device context (the screen's for no window).
+class TTextMetrics {
+ public:
+  TTextMetrics(HWND window, HFONT font) : dc_(window), font_(dc_.get(), font) {}
+  // The width of `length` characters of `text`.
+  int Width(const wchar_t* text, int length) const;
+  // The height of a line.
+  int LineHeight() const;
+  // The rectangle DrawTextW would fill with `text` (its lines, at 0, 0).
+  RECT Bounds(const std::wstring& text) const;
+
+ private:
+  TWindowDC dc_;
+  TSelectedObject font_;
+};
+
 // A top-down 32-bit DIB section holding `pixels`, selected into a memory DC.
 class TBackBuffer {
  public:

@@ -75,14 +75,13 @@ void PaintContainer(TNativeWidget& native, HDC dc) {
     if (g->kind == TNativeKind::kSpeedButton && (g->pressed || g->hovered)) {
       DrawEdge(back.dc(), &area, g->pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     }
-    const HGDIOBJ old = SelectObject(back.dc(), FontOf(*g));
+    const TSelectedObject font(back.dc(), FontOf(*g));
     SetTextColor(back.dc(), g->textColor);
     const std::wstring text = Wide(g->caption);
     const UINT format = g->kind == TNativeKind::kLabel
                             ? DT_LEFT | DT_TOP | DT_NOPREFIX
                             : DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     DrawTextW(back.dc(), text.c_str(), static_cast<int>(text.size()), &area, format);
-    SelectObject(back.dc(), old);
   }
   BitBlt(dc, 0, 0, width, height, back.dc(), 0, 0, SRCCOPY);
 }
@@ -101,13 +100,7 @@ std::unique_ptr<TNativeWidget> Graphic(TNativeKind kind, TWinControl* parent) {
 }
 
 void AutoSizeToText(TNativeWidget& native) {
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, FontOf(native));
-  RECT area{0, 0, 0, 0};
-  const std::wstring text = Wide(native.caption);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_CALCRECT | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  const RECT area = TTextMetrics(nullptr, FontOf(native)).Bounds(Wide(native.caption));
   native.Repaint();
   native.bounds.right = native.bounds.left + area.right;
   native.bounds.bottom = native.bounds.top + area.bottom;

@@ -20,45 +20,27 @@ namespace win32 {
 
 namespace {
 
-// The width of `text` in the memo's font.
-int TextWidth(HWND memo, const wchar_t* text, int length) {
-  const HDC dc = GetDC(memo);
-  const HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text, length, &size);
-  SelectObject(dc, old);
-  ReleaseDC(memo, dc);
-  return size.cx;
-}
-
-int LineHeight(HWND memo) {
-  const HDC dc = GetDC(memo);
-  const HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(memo, dc);
-  return metrics.tmHeight;
+HFONT MemoFont(HWND memo) {
+  return reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0));
 }
 
 // Shows each scroll bar only while the text (`widest` pixels, its lines) needs it.
-void ShowScrollBarsFor(HWND memo, int widest) {
-  static bool updating = false;  // showing a bar resizes the client area: once is enough
-  if (updating) {
+void ShowScrollBarsFor(TNativeWidget& native, int widest) {
+  bool& showing = native.Data<TMemoData>().showingBars;
+  if (showing) {
     return;
   }
-  updating = true;
+  showing = true;
+  const HWND memo = native.hwnd;
   const int lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
-  const int height = LineHeight(memo);
+  const int height = TTextMetrics(memo, MemoFont(memo)).LineHeight();
   for (int round = 0; round < 2; ++round) {  // one bar may make room for the other
     RECT text{};
     SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
     ShowScrollBar(memo, SB_VERT, lines * height > text.bottom - text.top);
     ShowScrollBar(memo, SB_HORZ, widest > text.right - text.left);
   }
-  updating = false;
+  showing = false;
 }
 
 }  // namespace
@@ -71,6 +53,7 @@ void UpdateMemoScrollBars(HWND memo) {
   // Every line measured again: the font or the size changed.
   const int lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
   int widest = 0;
+  const TTextMetrics metrics(memo, MemoFont(memo));
   for (int line = 0; line < lines; ++line) {
     const int start =
         static_cast<int>(SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
@@ -80,10 +63,10 @@ void UpdateMemoScrollBars(HWND memo) {
     *reinterpret_cast<WORD*>(text.data()) = static_cast<WORD>(text.size());
     const int got = static_cast<int>(SendMessageW(memo, EM_GETLINE, static_cast<WPARAM>(line),
                                                   reinterpret_cast<LPARAM>(text.data())));
-    widest = std::max(widest, TextWidth(memo, text.c_str(), got));
+    widest = std::max(widest, metrics.Width(text.c_str(), got));
   }
   native->Data<TMemoData>().widestLine = widest;
-  ShowScrollBarsFor(memo, widest);
+  ShowScrollBarsFor(*native, widest);
 }
 
 }  // namespace win32
@@ -91,7 +74,7 @@ void UpdateMemoScrollBars(HWND memo) {
 void toolkit::MemoCleared(TNativeWidget& memo) {
   SetWindowTextW(memo.hwnd, L"");
   memo.Data<TMemoData>().widestLine = 0;
-  ShowScrollBarsFor(memo.hwnd, 0);
+  ShowScrollBarsFor(memo, 0);
 }
 
 void toolkit::MemoLineAdded(TNativeWidget& memo, const std::string& line, bool first) {
@@ -105,8 +88,9 @@ void toolkit::MemoLineAdded(TNativeWidget& memo, const std::string& line, bool f
   SendMessageW(memo.hwnd, EM_SETSEL, 0, 0);
   SendMessageW(memo.hwnd, EM_SCROLLCARET, 0, 0);
   int& widest = memo.Data<TMemoData>().widestLine;
-  widest = std::max(widest, TextWidth(memo.hwnd, text.c_str(), static_cast<int>(text.size())));
-  ShowScrollBarsFor(memo.hwnd, widest);
+  widest = std::max(widest, TTextMetrics(memo.hwnd, MemoFont(memo.hwnd))
+                                .Width(text.c_str(), static_cast<int>(text.size())));
+  ShowScrollBarsFor(memo, widest);
 }
 
 TMemo::TMemo(TComponent* owner, TWinControl* parent)

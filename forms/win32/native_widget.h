@@ -60,7 +60,8 @@ struct TMemoData {
   std::optional<TRect> designShape;  // the rounded shape's rectangle, and its corners
   int ellipseWidth = 0;
   int ellipseHeight = 0;
-  int widestLine = 0;  // in pixels
+  int widestLine = 0;        // in pixels
+  bool showingBars = false;  // showing a bar resizes the client area: once is enough
 };
 struct TMenuData {
   HMENU menu = nullptr;  // owned

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/scaling.h"
+#include "forms/win32/gdi.h"
 #include "forms/win32/wide_text.h"
 #include "platform/windows/system_library.h"
 
@@ -98,10 +99,8 @@ HICON IconFromPicture(const painter::TPixelBuffer& picture) {
   header.bV5BlueMask = 0x000000FF;
   header.bV5AlphaMask = 0xFF000000;
   void* bits = nullptr;
-  const HDC screen = GetDC(nullptr);
-  const HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header),
+  const HBITMAP colour = CreateDIBSection(TWindowDC().get(), reinterpret_cast<BITMAPINFO*>(&header),
                                           DIB_RGB_COLORS, &bits, nullptr, 0);
-  ReleaseDC(nullptr, screen);
   if (!colour) {
     return nullptr;
   }
