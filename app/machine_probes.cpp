@@ -31,7 +31,7 @@ TSystemProcessors SystemProcessors([[maybe_unused]] const TCpuidSnapshot& proces
 
 }  // namespace
 
-windows11::TFacts MachineWindows11Facts() {
+windows11::TFacts MachineWindows11Facts(const TCpuidSnapshot& processor) {
   std::optional<TRawSMBiosTable> table;
   try {
     table = tables::MachineTableSource()();
@@ -39,15 +39,13 @@ windows11::TFacts MachineWindows11Facts() {
     // The report says why the table could not be read; here it is only missing.
   }
 #if defined(_WIN32)
-  return windows11::GatherWindowsFacts(windows11::SystemWindowsSources(), table, ThisProcessor());
+  return windows11::GatherWindowsFacts(windows11::SystemWindowsSources(), table, processor);
 #else
-  return windows11::GatherLinuxFacts({}, table, ThisProcessor());
+  return windows11::GatherLinuxFacts({}, table, processor);
 #endif
 }
 
-TReportProbes MachineProbes() {
-  // One reading of the processor for the whole report: its answers never disagree.
-  const TCpuidSnapshot processor = ReadCpuidSnapshot();
+TReportProbes MachineProbes(const TCpuidSnapshot& processor) {
   TReportProbes probes{tables::MachineTableSource(), [processor] { return HasLongMode(processor); },
                        [] { return platform::OperatingSystemIs64Bit(); }};
   probes.assessProcessor = [processor] { return AssessProcessor(processor); };

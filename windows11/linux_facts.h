@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "probe/processor_access.h"
+#include "probe/cpuid_snapshot.h"
 #include "smbios/table_source.h"
 #include "windows11/facts.h"
 
@@ -25,6 +25,6 @@ struct TLinuxRoots {
 // or it could not be read); a table the kernel made from its attributes is no firmware
 // table and counts as none.
 TFacts GatherLinuxFacts(const TLinuxRoots& roots, const std::optional<TRawSMBiosTable>& table,
-                        const TProcessorAccess& cpu);
+                        const TCpuidSnapshot& processor);
 
 }  // namespace velmora::windows11

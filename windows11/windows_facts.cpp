@@ -92,9 +92,8 @@ void TpmFacts(TFacts& f, const TWindowsSources& sources) {
 
 TFacts GatherWindowsFacts(const TWindowsSources& sources,
                           const std::optional<TRawSMBiosTable>& table,
-                          const TProcessorAccess& cpu) {
+                          const TCpuidSnapshot& processor) {
   TFacts f;
-  const TCpuidSnapshot processor = ReadCpuidSnapshot(cpu);  // read once for both
   f.processor = ReadProcessorSignature(processor);
   f.brand = ProcessorBrandString(processor);
   std::optional<TSMBios> reader;

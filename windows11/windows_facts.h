@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "probe/processor_access.h"
+#include "probe/cpuid_snapshot.h"
 #include "smbios/table_source.h"
 #include "windows11/facts.h"
 
@@ -55,7 +55,8 @@ struct TWindowsSources {
 // The facts from Windows' answers, the firmware's table (none when it could not be read)
 // and the processor.
 TFacts GatherWindowsFacts(const TWindowsSources& sources,
-                          const std::optional<TRawSMBiosTable>& table, const TProcessorAccess& cpu);
+                          const std::optional<TRawSMBiosTable>& table,
+                          const TCpuidSnapshot& processor);
 
 #if defined(_WIN32)
 // This system's answers.

@@ -22,7 +22,8 @@ struct TJsonReport {
   std::string text;
   bool tableRead = true;
 };
-TJsonReport MakeJsonReport(const TReportProbes& probes,
-                           const TWindows11Probe& windows11 = MachineWindows11Facts);
+TJsonReport MakeJsonReport(
+    const TReportProbes& probes,
+    const TWindows11Probe& windows11 = [] { return MachineWindows11Facts(); });
 
 }  // namespace velmora

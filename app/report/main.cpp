@@ -7,6 +7,9 @@
 int main(int argc, char** argv) {
   velmora::platform::RestrictDllSearch();  // before any DLL is loaded on demand
   velmora::platform::UseUtf8StandardStreams();
-  return velmora::RunReportCommand(velmora::platform::CommandLineArguments(argc, argv),
-                                   velmora::MachineProbes(), stdout, stderr);
+  // One reading of the processor for the whole report, the Windows 11 section included.
+  const velmora::TCpuidSnapshot processor = velmora::ReadCpuidSnapshot();
+  return velmora::RunReportCommand(
+      velmora::platform::CommandLineArguments(argc, argv), velmora::MachineProbes(processor),
+      stdout, stderr, [&processor] { return velmora::MachineWindows11Facts(processor); });
 }

@@ -21,7 +21,8 @@ enum TExitStatus {
 // to `out` and messages to `err`. `probes` stands for the machine; --from-dump
 // replaces its table source. `windows11` measures the machine for --requisitos and
 // --json, always this one.
-int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes, std::FILE* out,
-                     std::FILE* err, const TWindows11Probe& windows11 = MachineWindows11Facts);
+int RunReportCommand(
+    const std::vector<std::string>& args, TReportProbes probes, std::FILE* out, std::FILE* err,
+    const TWindows11Probe& windows11 = [] { return MachineWindows11Facts(); });
 
 }  // namespace velmora

@@ -64,7 +64,8 @@ class TMachine {
   TFacts Gather(const std::optional<TRawSMBiosTable>& table = std::nullopt) const {
     const test::TFakeProcessor cpu(
         {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, 0, 0}}});
-    return GatherLinuxFacts({dir_ / "proc", dir_ / "sys", dir_ / "run", dir_ / "dev"}, table, cpu);
+    return GatherLinuxFacts({dir_ / "proc", dir_ / "sys", dir_ / "run", dir_ / "dev"}, table,
+                            ReadCpuidSnapshot(cpu));
   }
 
  private:

@@ -61,8 +61,8 @@ TRawSMBiosTable FirmwareTable(bool uefi, bool tpm) {
 }
 
 // A Ryzen's signature (family 17h), which Windows 11 takes.
-const test::TFakeProcessor kRyzen({{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}},
-                                   {1, {0x00800F82, 0, 0, 0}}});
+const TCpuidSnapshot kRyzen = ReadCpuidSnapshot(test::TFakeProcessor(
+    {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, 0, 0}}}));
 
 TRequirement Requirement(const TResult& result, const std::string& key) {
   for (const TRequirement& r : result.requirements) {
