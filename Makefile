@@ -70,7 +70,8 @@ m32-check:
 	@bash scripts/install-deps.sh run m32
 	mkdir -p $(BUILD)
 	g++ -m32 -static -O2 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. \
-	  tests/probe/probe32_check.cpp probe/long_mode.cpp probe/this_processor.cpp -o $(BUILD)/probe32_check
+	  tests/probe/probe32_check.cpp probe/cpuid_snapshot.cpp probe/long_mode.cpp probe/this_processor.cpp \
+	  -o $(BUILD)/probe32_check
 	qemu-i386 $(BUILD)/probe32_check
 
 # The Windows programs, cross-built with mingw-w64: build-windows32 (for users, 32-bit
