@@ -175,8 +175,8 @@ TSecureBootAnswer SecureBoot() {
       BOOLEAN capable;
     } information{};
     ULONG returned = 0;
-    if (query(kSystemSecureBootInformation, &information, sizeof information, &returned) == 0 &&
-        returned >= sizeof information) {
+    // Success is the answer: not every version fills in the returned length.
+    if (query(kSystemSecureBootInformation, &information, sizeof information, &returned) == 0) {
       return {information.enabled != 0, information.capable != 0};
     }
   }
