@@ -21,7 +21,9 @@ fi
 
 echo "== tests under Wine"
 "${display[@]}" bash -c "cd '$win64' && ctest --output-on-failure"
+# Ended, and waited for: a program started while the server is going down may not start.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w 2>/dev/null || true
 
 echo "== velmora-report.exe and velmora-report give the same bytes"
 compared=0
@@ -32,7 +34,8 @@ for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.b
   expected=$("$linux/app/velmora-report" --from-dump "$full" | grep -v '^  Tu Linux es de ' |
     sed 's/$/\r/' | od -An -tx1)
   actual=$(scripts/wine-run.sh "$win64/app/velmora-report.exe" --from-dump "Z:$full" |
-    grep -v '^  Tu Windows es de ' | od -An -tx1)
+    grep -v '^  Tu Windows es de ' | od -An -tx1) ||
+    { echo "velmora-report.exe did not run to its end on $dump (status $?)" >&2; exit 1; }
   if [ "$expected" != "$actual" ]; then
     echo "different report for $dump" >&2
     exit 1
