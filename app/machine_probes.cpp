@@ -39,10 +39,13 @@ windows11::TFacts MachineWindows11Facts(const TCpuidSnapshot& processor) {
     // The report says why the table could not be read; here it is only missing.
   }
 #if defined(_WIN32)
-  return windows11::GatherWindowsFacts(windows11::SystemWindowsSources(), table, processor);
+  windows11::TFacts facts =
+      windows11::GatherWindowsFacts(windows11::SystemWindowsSources(), table, processor);
 #else
-  return windows11::GatherLinuxFacts({}, table, processor);
+  windows11::TFacts facts = windows11::GatherLinuxFacts({}, table, processor);
 #endif
+  facts.system64Bit = platform::OperatingSystemIs64Bit();
+  return facts;
 }
 
 TReportProbes MachineProbes(const TCpuidSnapshot& processor) {

@@ -28,12 +28,12 @@ inline constexpr const char* kFooter = "  Tarnwick\u00ae 2017 - Todos los derech
 
 // The requirements section (velmora-report --requisitos). The colons line up with the
 // results lines' (character 25).
-inline constexpr const char* kRequirementsHeading = "  Requisitos";
+inline constexpr const char* kRequirementsHeading = "  Requisitos del juego de instrucciones";
 inline constexpr const char* kLevelLine = "  Nivel x86-64          :  ";
 inline constexpr const char* kLevelNone = "ninguno (sin modo de 64 bits)";
 inline constexpr const char* kLevelName = "x86-64-v";  // followed by the level
-inline constexpr const char* kWindows64Line = "  Windows 10/11 64 bits :  ";
-inline constexpr const char* kWindows24H2Line = "  Windows 11 24H2       :  ";
+inline constexpr const char* kWindows64Line = "  Instr. Windows 10/11  :  ";
+inline constexpr const char* kWindows24H2Line = "  Instr. Win 11 24H2    :  ";
 inline constexpr const char* kVirtualizationLine = "  Virtualizaci\u00f3n        :  ";
 inline constexpr const char* kHypervisorLine = "  Bajo un hipervisor    :  ";
 inline constexpr const char* kYes = "S\u00ed";

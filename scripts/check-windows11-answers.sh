@@ -11,8 +11,13 @@ for label in "¿Windows 11?" "Procesador compatible" "Núcleos y velocidad" Memo
   UEFI "Arranque seguro" "TPM 2.0"; do
   grep -q "^  $label *:  " <<<"$section" || { echo "no line \"$label\" in the Windows 11 section" >&2; exit 1; }
 done
-"$run" "$program" --json | /usr/bin/python3 -c 'import json, sys
+# The system disk is the Windows volume's total size, not its free space: Wine's C: is
+# the file system under the prefix's drive_c.
+total=$(df -B1 --output=size "$WINEPREFIX/drive_c" | tail -n 1 | tr -d ' ')
+"$run" "$program" --json | VELMORA_DRIVE_C_BYTES=$total /usr/bin/python3 -c 'import json, os, sys
 w = json.loads(sys.stdin.read())["windows11"]
+disk = w["system_disk"]["system_disk_bytes"]
+assert disk == int(os.environ["VELMORA_DRIVE_C_BYTES"]), (disk, os.environ["VELMORA_DRIVE_C_BYTES"])
 states = {"met", "not_met", "can_enable", "unknown"}
 keys = ["processor", "cores_and_speed", "memory", "system_disk", "uefi", "secure_boot", "tpm"]
 bad = [k for k in keys if w[k]["state"] not in states]

@@ -42,6 +42,11 @@ checks() {
 
   echo "== the Windows 11 check on Windows' own answers (the 32-bit Wine's)"
   bash scripts/check-windows11-answers.sh "$run" build-windows32/app/velmora-report.exe
+  # A 32-bit Windows is told that Windows 11 comes only in 64 bits, by a clean install.
+  "$run" build-windows32/app/velmora-report.exe --requisitos | tr -d '\r' | tr '\n' ' ' | tr -s ' ' |
+    grep -q "Windows 11 solo existe en 64 bits: desde este sistema de 32 bits no se actualiza" ||
+    { echo "the 32-bit Windows is not told of the clean install" >&2; return 1; }
+  echo "the 32-bit Windows is told that Windows 11 needs a clean install"
 
   echo "== the 32-bit build's tests"
   (cd build-windows32 && ctest --output-on-failure)

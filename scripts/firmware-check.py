@@ -65,6 +65,12 @@ elif machine == "uefi-old":
 elif machine == "bios":
     check(windows11["uefi"]["firmware"] == "bios", "legacy boot")
     check(windows11["tpm"]["visible"] is False, "no TPM")
+    check("  TPM 2.0               :  No (no se ve ning\u00fan TPM)\n" in text,
+          "the TPM line says what was seen")
+    # In a virtual machine the advice is about the virtual machine's settings.
+    flat = " ".join(text.split())
+    check("TPM 2.0 virtual" in flat, "the advice to add a virtual TPM")
+    check("firmware de la m\u00e1quina virtual a UEFI" in flat, "the advice to switch to UEFI")
     check(windows11["processor"]["family"] == 0x17 and windows11["processor"]["model"] == 1,
           "EPYC is Zen: family 17h, model 01h")
 

@@ -16,6 +16,7 @@
 #include "smbios/records/memory_device_information.h"
 #include "smbios/records/plain_records.h"
 #include "smbios/records/processor_information.h"
+#include "smbios/records/system_information.h"
 #include "smbios/records/tpm_device_information.h"
 #include "smbios/table_entry.h"
 #include "smbios/table_source.h"

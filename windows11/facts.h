@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "probe/processor_generation.h"
+#include "probe/processor_signature.h"
 
 namespace velmora::windows11 {
 
@@ -28,6 +28,15 @@ enum class TPartitionStyle { kGpt, kMbr };
 struct TFacts {
   TProcessorSignature processor;
   std::string brand;  // CPUID's brand string, for the one case the signature leaves open
+  // The platform ID as a one-bit mask ("Platform Specific Field 1" on Windows,
+  // microcode/processor_flags on Linux); most virtual machines have none.
+  std::optional<unsigned> platformMask;
+  bool hypervisor = false;  // CPUID says the system runs in a virtual machine
+  // Whether the running system is 64-bit (Windows 11 is an upgrade only from one).
+  std::optional<bool> system64Bit;
+  // SMBIOS type 1: who made the machine and its model; empty without the table.
+  std::string systemManufacturer;
+  std::string systemProduct;
 
   TMeasured<unsigned> logicalProcessors;
   TMeasured<unsigned> maxMhz;  // the firmware's Max Speed, else the kernel's cpufreq maximum
@@ -41,8 +50,10 @@ struct TFacts {
   TMeasured<TPartitionStyle> partitionStyle;
 
   TMeasured<TFirmware> firmware;
-  std::optional<int> uefiBits;          // 32 or 64, when booted through UEFI
-  std::optional<bool> firmwareHasUefi;  // the firmware's table says it supports UEFI
+  std::optional<int> uefiBits;  // 32 or 64, when booted through UEFI
+  // The firmware's table says whether it supports UEFI: only tables of SMBIOS 2.7 or
+  // later define the bit.
+  std::optional<bool> firmwareHasUefi;
 
   TMeasured<bool> secureBoot;             // on
   std::optional<bool> secureBootCapable;  // the firmware has it (Windows tells, Linux not)

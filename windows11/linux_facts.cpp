@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "platform/file_reader.h"
-#include "probe/brand_string.h"
 #include "smbios/uSMBIOS.h"
 #include "windows11/table_facts.h"
 
@@ -91,7 +90,10 @@ void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
   if (fastest >= 1000) {
     f.maxMhz = TMeasured<unsigned>::Of(static_cast<unsigned>(fastest));
   } else {
-    f.maxMhz = TMeasured<unsigned>::Unknown("ni el firmware ni el sistema dicen la velocidad");
+    f.maxMhz = TMeasured<unsigned>::Unknown(
+        table ? "ni el firmware ni el sistema dicen la velocidad: la muestra la "
+                "configuraci\u00f3n del firmware"
+              : "el sistema no dice la velocidad; como root la dice la tabla del firmware");
   }
 }
 
@@ -140,15 +142,16 @@ void DiskFacts(TFacts& f, const TLinuxRoots& roots) {
   f.partitionStyle = TMeasured<TPartitionStyle>::Unknown("no se sabe");
   const std::optional<std::string> device = RootDevice(roots);
   if (!device) {
-    f.systemDiskBytes = TMeasured<std::uint64_t>::Unknown("no se ve qu\u00e9 disco tiene /");
+    f.systemDiskBytes = TMeasured<std::uint64_t>::Unknown(
+        "no se ve qu\u00e9 disco tiene /: se ve fuera de un contenedor");
     return;
   }
   std::error_code error;
   fs::path node = fs::canonical(roots.sys + "/dev/block/" + *device, error);
   if (error) {
     // Not a block device: an overlay, a network or a virtual file system.
-    f.systemDiskBytes =
-        TMeasured<std::uint64_t>::Unknown("/ no est\u00e1 en un disco (" + *device + ")");
+    f.systemDiskBytes = TMeasured<std::uint64_t>::Unknown("/ no est\u00e1 en un disco (" + *device +
+                                                          "): se ve fuera de un contenedor");
     return;
   }
   if (fs::exists(node / "partition", error)) {
@@ -204,9 +207,10 @@ std::optional<bool> EfiBoolean(const std::string& path) {
 void FirmwareFacts(TFacts& f, const TLinuxRoots& roots) {
   const std::string efi = roots.sys + "/firmware/efi";
   if (!Exists(efi)) {
-    f.firmware = Exists(roots.sys + "/firmware")
-                     ? TMeasured<TFirmware>::Of(TFirmware::kBios)
-                     : TMeasured<TFirmware>::Unknown("no se ve /sys/firmware");
+    f.firmware =
+        Exists(roots.sys + "/firmware")
+            ? TMeasured<TFirmware>::Of(TFirmware::kBios)
+            : TMeasured<TFirmware>::Unknown("no se ve /sys/firmware: se ve fuera de un contenedor");
     f.secureBoot = TMeasured<bool>::Unknown("arranca sin UEFI");
     return;
   }
@@ -217,19 +221,25 @@ void FirmwareFacts(TFacts& f, const TLinuxRoots& roots) {
   const std::string variables = efi + "/efivars";
   std::error_code error;
   if (!fs::is_directory(variables, error) || fs::is_empty(variables, error)) {
-    f.secureBoot = TMeasured<bool>::Unknown("las variables de UEFI no est\u00e1n montadas");
+    f.secureBoot = TMeasured<bool>::Unknown(
+        "las variables de UEFI no est\u00e1n montadas: la configuraci\u00f3n del firmware lo "
+        "dice");
     return;
   }
   const std::optional<bool> on = EfiBoolean(variables + "/SecureBoot" + kGlobalVariable);
   f.secureBoot = on ? TMeasured<bool>::Of(*on)
-                    : TMeasured<bool>::Unknown("el firmware no da la variable SecureBoot");
+                    : TMeasured<bool>::Unknown(
+                          "el firmware no da la variable SecureBoot: su configuraci\u00f3n lo "
+                          "dice");
   f.setupMode = EfiBoolean(variables + "/SetupMode" + kGlobalVariable);
 }
 
 void TpmFacts(TFacts& f, const TLinuxRoots& roots) {
   const std::string tpm = roots.sys + "/class/tpm/tpm0";
   if (!Exists(tpm)) {
-    f.tpmFound = TMeasured<bool>::Of(false);
+    f.tpmFound = Exists(roots.sys + "/class")
+                     ? TMeasured<bool>::Of(false)
+                     : TMeasured<bool>::Unknown("no se ve /sys: se ve fuera de un contenedor");
     return;
   }
   f.tpmFound = TMeasured<bool>::Of(true);
@@ -241,13 +251,29 @@ void TpmFacts(TFacts& f, const TLinuxRoots& roots) {
   }
 }
 
+// The platform ID as the microcode driver shows it ("0x10"): readable by any user, but
+// missing where no microcode driver runs (most virtual machines).
+std::optional<unsigned> PlatformMask(const TLinuxRoots& roots) {
+  const std::optional<std::string> text =
+      ReadText(roots.sys + "/devices/system/cpu/cpu0/microcode/processor_flags");
+  if (!text) {
+    return std::nullopt;
+  }
+  std::istringstream in(*text);
+  unsigned mask = 0;
+  std::string rest;
+  if (!(in >> std::hex >> mask) || (in >> rest) || mask == 0) {
+    return std::nullopt;
+  }
+  return mask;
+}
+
 }  // namespace
 
 TFacts GatherLinuxFacts(const TLinuxRoots& roots, const std::optional<TRawSMBiosTable>& table,
                         const TCpuidSnapshot& processor) {
-  TFacts f;
-  f.processor = ReadProcessorSignature(processor);
-  f.brand = ProcessorBrandString(processor);
+  TFacts f = ProcessorIdentityFacts(processor);
+  f.platformMask = PlatformMask(roots);
   std::optional<TSMBios> reader;
   if (table && table->Origin != "kernel-attributes") {
     reader.emplace([&] { return table; });

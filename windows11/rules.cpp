@@ -1,5 +1,7 @@
 #include "windows11/rules.h"
 
+#include "windows11/processor_rule.h"
+
 namespace velmora::windows11 {
 
 namespace {
@@ -49,14 +51,15 @@ std::string SpeedText(unsigned mhz) {
 
 TRequirement Processor(const TFacts& f) {
   TRequirement r = Named("processor", "  Procesador compatible :  ", "procesador");
-  const TGenerationVerdict generation = JudgeProcessorGeneration(f.processor, f.brand);
-  switch (generation.state) {
+  const TProcessorVerdict verdict =
+      JudgeProcessor({f.processor, f.brand, f.platformMask, f.systemProduct});
+  switch (verdict.state) {
     case TCheckState::kMet:
       return Met(r);
     case TCheckState::kNotMet:
-      return NotMet(r, generation.reason);
+      return NotMet(r, verdict.reason);
     default:
-      return Unknown(r, generation.reason);
+      return Unknown(r, verdict.reason);
   }
 }
 
@@ -131,6 +134,9 @@ TRequirement SystemDisk(const TFacts& f) {
 constexpr const char* kUefiAdvice =
     "Activa UEFI (y desactiva CSM, el arranque heredado) en la configuraci\u00f3n del firmware; "
     "un disco MBR pasa a GPT antes (MBR2GPT en Windows).";
+constexpr const char* kVirtualUefiAdvice =
+    "Cambia el firmware de la m\u00e1quina virtual a UEFI en su configuraci\u00f3n (con "
+    "arranque seguro); un disco MBR pasa a GPT antes (MBR2GPT en Windows).";
 
 TRequirement Uefi(const TFacts& f) {
   TRequirement r = Named("uefi", "  UEFI                  :  ", "UEFI");
@@ -145,14 +151,27 @@ TRequirement Uefi(const TFacts& f) {
     return Met(r);
   }
   if (f.firmwareHasUefi == true) {
-    return CanEnable(r, "arranca en modo heredado", kUefiAdvice);
+    return CanEnable(r, "arranca en modo heredado",
+                     f.hypervisor ? kVirtualUefiAdvice : kUefiAdvice);
   }
   if (f.firmwareHasUefi == false) {
-    return NotMet(r, "el firmware solo arranca en modo heredado");
+    TRequirement no = NotMet(r, "el firmware solo arranca en modo heredado");
+    if (f.hypervisor) {
+      no.advice = kVirtualUefiAdvice;
+    }
+    return no;
   }
-  return Unknown(r, f.tableRead ? "arranca en modo heredado; el firmware no dice si tiene UEFI"
-                                : "arranca en modo heredado; sin la tabla del firmware no se "
-                                  "ve si tiene UEFI");
+  if (f.hypervisor) {
+    TRequirement unknown = Unknown(r,
+                                   "arranca en modo heredado; la m\u00e1quina virtual dice en "
+                                   "su configuraci\u00f3n si tiene UEFI");
+    unknown.advice = kVirtualUefiAdvice;
+    return unknown;
+  }
+  return Unknown(r, f.tableRead ? "arranca en modo heredado; si tiene UEFI se ve en la "
+                                  "configuraci\u00f3n del firmware"
+                                : "arranca en modo heredado; como root, la tabla del firmware "
+                                  "dice si tiene UEFI");
 }
 
 TRequirement SecureBoot(const TFacts& f, const TRequirement& uefi) {
@@ -174,7 +193,11 @@ TRequirement SecureBoot(const TFacts& f, const TRequirement& uefi) {
     return Met(r, "activado");
   }
   if (f.secureBootCapable == false) {
-    return NotMet(r, "el firmware no lo tiene");
+    TRequirement no = NotMet(r, "el firmware no lo tiene");
+    if (f.hypervisor) {
+      no.advice = kVirtualUefiAdvice;
+    }
+    return no;
   }
   // Windows 11 asks for a machine capable of Secure Boot, not for it switched on.
   TRequirement met = Met(r, "desactivado");
@@ -184,6 +207,23 @@ TRequirement SecureBoot(const TFacts& f, const TRequirement& uefi) {
                    : "El arranque seguro se activa en la configuraci\u00f3n del firmware "
                      "(\"Secure Boot\").";
   return met;
+}
+
+constexpr const char* kTpmUpdateAdvice =
+    "Un TPM 1.2 que el fabricante declara actualizable pasa a TPM 2.0 con una "
+    "actualizaci\u00f3n de su firmware: b\u00fascala en la web del fabricante.";
+constexpr const char* kTpmSetupAdvice =
+    "Busca \"TPM\", \"Intel PTT\" o \"AMD fTPM\" en la configuraci\u00f3n del firmware y "
+    "act\u00edvalo.";
+constexpr const char* kVirtualTpmAdvice =
+    "A\u00f1ade un TPM 2.0 virtual en la configuraci\u00f3n de la m\u00e1quina virtual.";
+
+TRequirement TpmOneTwo(TRequirement r, const TFacts& f, const char* what) {
+  TRequirement no = NotMet(std::move(r), what);
+  if (f.tableTpmUpgradable) {
+    no.advice = kTpmUpdateAdvice;
+  }
+  return no;
 }
 
 TRequirement Tpm(const TFacts& f) {
@@ -197,30 +237,21 @@ TRequirement Tpm(const TFacts& f) {
       return Met(r, "TPM 2.0");
     }
     if (f.tpmVersion == 1) {
-      TRequirement no = NotMet(r, "TPM 1.2");
-      if (f.tableTpmUpgradable) {
-        no.advice =
-            "El fabricante ofrece una actualizaci\u00f3n del firmware que lo pasa a "
-            "TPM 2.0.";
-      }
-      return no;
+      return TpmOneTwo(r, f, "TPM 1.2");
     }
-    return Unknown(r, "el TPM no dice su versi\u00f3n");
+    return Unknown(r, "el TPM no dice su versi\u00f3n; Windows la muestra en tpm.msc");
   }
   if (f.tableTpmVersion == 2) {
-    return CanEnable(r, "TPM 2.0 desactivado",
-                     "Activa el TPM en la configuraci\u00f3n del firmware (\"TPM\", "
-                     "\"Intel PTT\" o \"AMD fTPM\").");
+    return CanEnable(r, "TPM 2.0 desactivado", kTpmSetupAdvice);
   }
   if (f.tableTpmVersion) {
-    return NotMet(r, "TPM 1.2 desactivado");
+    return TpmOneTwo(r, f, "TPM 1.2 desactivado");
   }
-  if (f.tableRead) {
-    return NotMet(r, "no hay TPM");
-  }
-  return Unknown(r,
-                 "no se ve ning\u00fan TPM; sin la tabla del firmware no se ve si hay uno "
-                 "desactivado");
+  // Windows' own check says no to a TPM it cannot see; the firmware may still have one
+  // switched off that its table does not describe.
+  TRequirement no = NotMet(r, "no se ve ning\u00fan TPM");
+  no.advice = f.hypervisor ? kVirtualTpmAdvice : kTpmSetupAdvice;
+  return no;
 }
 
 std::string JoinNouns(const std::vector<const char*>& nouns) {
@@ -279,6 +310,7 @@ TResult Judge(const TFacts& facts) {
                          uefi,
                          SecureBoot(facts, uefi),
                          Tpm(facts)};
+  result.cleanInstallOnly = facts.system64Bit == false;
   std::vector<const char*> failed, unknown, toEnable;
   for (const TRequirement& r : result.requirements) {
     if (r.state == TCheckState::kNotMet) {

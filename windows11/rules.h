@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "windows11/check_state.h"
 #include "windows11/facts.h"
 
 namespace velmora::windows11 {
@@ -30,6 +31,8 @@ struct TResult {
   std::string verdictText;  // "Sí", "Sí, tras activar … en el firmware", "No (…)", …
   std::vector<TRequirement> requirements;  // processor, cores and speed, memory, disk,
                                            // UEFI, Secure Boot, TPM
+  // The running system is 32-bit: Windows 11 comes only as 64-bit, by a clean install.
+  bool cleanInstallOnly = false;
 };
 
 // The thresholds, as Windows 11's requirements and Microsoft's script state them.

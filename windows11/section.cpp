@@ -5,11 +5,24 @@
 
 namespace velmora::windows11 {
 
-void AppendSectionLines(TLineSink& report, const TResult& result) {
+namespace {
+
+void AddHeading(TLineSink& report) {
   report.Add("");
   report.Add("  Windows 11");
   report.Add(texts::kRule);
+}
+
+}  // namespace
+
+void AppendSectionLines(TLineSink& report, const TResult& result) {
+  AddHeading(report);
   AddLabelledLines(report, "  \u00bfWindows 11?          :  ", result.verdictText);
+  if (result.cleanInstallOnly) {
+    AddLabelledLines(report, "  ",
+                     "Windows 11 solo existe en 64 bits: desde este sistema de 32 bits no se "
+                     "actualiza, hace falta una instalaci\u00f3n limpia.");
+  }
   for (const TRequirement& requirement : result.requirements) {
     AddLabelledLines(report, requirement.label, requirement.text);
   }
@@ -18,6 +31,14 @@ void AppendSectionLines(TLineSink& report, const TResult& result) {
       AddLabelledLines(report, "  ", requirement.advice);
     }
   }
+  report.Add(texts::kRule);
+}
+
+void AppendSectionLeftOut(TLineSink& report) {
+  AddHeading(report);
+  AddLabelledLines(report, "  ",
+                   "Sin comprobar: --from-dump describe otro equipo, y los requisitos de "
+                   "Windows 11 se miden en el equipo mismo.");
   report.Add(texts::kRule);
 }
 

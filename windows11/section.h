@@ -10,4 +10,8 @@ namespace velmora::windows11 {
 
 void AppendSectionLines(TLineSink& report, const TResult& result);
 
+// The section when the report reads another machine's table (--from-dump): the check
+// measures the machine it runs on, so it is left out, with a line saying why.
+void AppendSectionLeftOut(TLineSink& report);
+
 }  // namespace velmora::windows11

@@ -1,6 +1,18 @@
 #include "windows11/table_facts.h"
 
+#include "probe/brand_string.h"
+#include "probe/readiness.h"
+#include "windows11/rules.h"
+
 namespace velmora::windows11 {
+
+TFacts ProcessorIdentityFacts(const TCpuidSnapshot& processor) {
+  TFacts f;
+  f.processor = ReadProcessorSignature(processor);
+  f.brand = ProcessorBrandString(processor);
+  f.hypervisor = AssessProcessor(processor).hypervisor;
+  return f;
+}
 
 std::optional<unsigned> TableMaxMhz(const TSMBios& table) {
   if (table.ProcessorRecords().empty()) {
@@ -11,10 +23,12 @@ std::optional<unsigned> TableMaxMhz(const TSMBios& table) {
 
 TMeasured<std::uint64_t> TableInstalledBytes(const TSMBios* table) {
   if (!table) {
-    return TMeasured<std::uint64_t>::Unknown("sin la tabla del firmware no se ve lo instalado");
+    return TMeasured<std::uint64_t>::Unknown("como root, la tabla del firmware dice lo instalado");
   }
   if (table->MemoryDeviceRecords().empty()) {
-    return TMeasured<std::uint64_t>::Unknown("la tabla del firmware no describe la memoria");
+    return TMeasured<std::uint64_t>::Unknown(
+        "la tabla del firmware no describe la memoria: la configuraci\u00f3n del firmware la "
+        "muestra");
   }
   std::uint64_t sum = 0;
   bool allKnown = true;
@@ -24,13 +38,22 @@ TMeasured<std::uint64_t> TableInstalledBytes(const TSMBios* table) {
     sum += bytes.value_or(0);
   }
   // A module of unknown size adds to the rest: enough with the others is enough.
-  return allKnown || sum >= 4ull * 1024 * 1024 * 1024
+  return allKnown || sum >= kMinMemoryBytes
              ? TMeasured<std::uint64_t>::Of(sum)
-             : TMeasured<std::uint64_t>::Unknown("la tabla no da el tama\u00f1o de un m\u00f3dulo");
+             : TMeasured<std::uint64_t>::Unknown(
+                   "la tabla no da el tama\u00f1o de un m\u00f3dulo: la configuraci\u00f3n del "
+                   "firmware lo muestra");
 }
 
 void AddTableFirmwareFacts(TFacts& facts, const TSMBios& table) {
-  facts.firmwareHasUefi = table.BiosRecord()->SupportsUefi();
+  // BIOS Characteristics Extension Byte 2 bit 3 means UEFI only from SMBIOS 2.7 on:
+  // an older table's clear bit says nothing.
+  const unsigned version = table.TableMajorVersion() * 0x100u + table.TableMinorVersion();
+  if (version >= 0x0207) {
+    facts.firmwareHasUefi = table.BiosRecord()->SupportsUefi();
+  }
+  facts.systemManufacturer = table.SystemRecord()->ManufacturerText();
+  facts.systemProduct = table.SystemRecord()->ProductNameText();
   if (!table.TpmDeviceRecords().empty()) {
     const auto& device = table.TpmDeviceRecords().front();
     if (const auto major = device->MajorSpecVersion(); major == 1 || major == 2) {

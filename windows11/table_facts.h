@@ -1,14 +1,20 @@
-// What the firmware's own table tells the Windows 11 check, the same on every system:
-// the processor's maximum speed, the memory installed, UEFI support and the TPM device.
+// What the processor and the firmware's own table tell the Windows 11 check, the same
+// on every system: the processor's identity, its maximum speed, the memory installed,
+// UEFI support, the TPM device and the machine's model.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "probe/cpuid_snapshot.h"
 #include "smbios/uSMBIOS.h"
 #include "windows11/facts.h"
 
 namespace velmora::windows11 {
+
+// What CPUID tells of the processor: its signature, brand string and whether a
+// hypervisor runs the system.
+TFacts ProcessorIdentityFacts(const TCpuidSnapshot& processor);
 
 // The first processor's Max Speed; none when the table does not give it.
 std::optional<unsigned> TableMaxMhz(const TSMBios& table);

@@ -1,6 +1,5 @@
 #include "windows11/windows_facts.h"
 
-#include "probe/brand_string.h"
 #include "windows11/table_facts.h"
 
 namespace velmora::windows11 {
@@ -11,14 +10,18 @@ const char* const kNoAnswer = "Windows no lo dice";
 
 void ProcessorFacts(TFacts& f, const TWindowsSources& sources, const TSMBios* table) {
   const std::optional<unsigned> count = sources.logicalProcessors();
-  f.logicalProcessors = count && *count > 0 ? TMeasured<unsigned>::Of(*count)
-                                            : TMeasured<unsigned>::Unknown(kNoAnswer);
+  f.logicalProcessors = count && *count > 0
+                            ? TMeasured<unsigned>::Of(*count)
+                            : TMeasured<unsigned>::Unknown(
+                                  "Windows no lo dice: el Administrador de tareas lo muestra");
   if (const auto mhz = table ? TableMaxMhz(*table) : std::nullopt) {
     f.maxMhz = TMeasured<unsigned>::Of(*mhz);
   } else if (const auto registry = sources.registryMhz(); registry && *registry > 0) {
     f.maxMhz = TMeasured<unsigned>::Of(*registry);
   } else {
-    f.maxMhz = TMeasured<unsigned>::Unknown("ni el firmware ni el sistema dicen la velocidad");
+    f.maxMhz = TMeasured<unsigned>::Unknown(
+        "ni el firmware ni Windows dicen la velocidad: la muestra la configuraci\u00f3n del "
+        "firmware");
   }
 }
 
@@ -35,10 +38,11 @@ void MemoryFacts(TFacts& f, const TWindowsSources& sources, const TSMBios* table
 
 void DiskFacts(TFacts& f, const TWindowsSources& sources) {
   const TSystemVolume volume = sources.systemVolume();
-  f.systemDiskBytes =
-      volume.bytes
-          ? TMeasured<std::uint64_t>::Of(*volume.bytes)
-          : TMeasured<std::uint64_t>::Unknown(volume.unknown.empty() ? kNoAnswer : volume.unknown);
+  f.systemDiskBytes = volume.bytes
+                          ? TMeasured<std::uint64_t>::Of(*volume.bytes)
+                          : TMeasured<std::uint64_t>::Unknown(
+                                (volume.unknown.empty() ? std::string(kNoAnswer) : volume.unknown) +
+                                ": Administraci\u00f3n de discos lo muestra");
   f.partitionStyle = volume.style
                          ? TMeasured<TPartitionStyle>::Of(*volume.style)
                          : TMeasured<TPartitionStyle>::Unknown(
@@ -59,13 +63,16 @@ void FirmwareFacts(TFacts& f, const TWindowsSources& sources) {
       f.secureBoot = TMeasured<bool>::Unknown("arranca sin UEFI");
       return;
     case TFirmwareAnswer::kUnknown:
-      f.firmware = TMeasured<TFirmware>::Unknown("Windows no dice c\u00f3mo arranc\u00f3");
+      f.firmware = TMeasured<TFirmware>::Unknown(
+          "Windows no dice c\u00f3mo arranc\u00f3: msinfo32 muestra el modo de BIOS");
       f.secureBoot = TMeasured<bool>::Unknown("depende de UEFI");
       return;
   }
   const TSecureBootAnswer secure = sources.secureBoot();
   f.secureBoot =
-      secure.enabled ? TMeasured<bool>::Of(*secure.enabled) : TMeasured<bool>::Unknown(kNoAnswer);
+      secure.enabled
+          ? TMeasured<bool>::Of(*secure.enabled)
+          : TMeasured<bool>::Unknown("Windows no lo dice: msinfo32 muestra el arranque seguro");
   f.secureBootCapable = secure.enabled == true ? std::optional<bool>(true) : secure.capable;
 }
 
@@ -83,19 +90,49 @@ void TpmFacts(TFacts& f, const TWindowsSources& sources) {
       f.tpmFound = TMeasured<bool>::Of(false);
       break;
     case TTpmAnswer::kUnknown:
-      f.tpmFound = TMeasured<bool>::Unknown("Windows no da la informaci\u00f3n del TPM");
+      f.tpmFound =
+          TMeasured<bool>::Unknown("Windows no da la informaci\u00f3n del TPM: tpm.msc la muestra");
       break;
   }
 }
 
+constexpr std::uint32_t kTbsSuccess = 0;
+constexpr std::uint32_t kTbsTpmNotFound = 0x8028400F;  // TBS_E_TPM_NOT_FOUND
+constexpr std::uint32_t kTpmVersion12 = 1;             // TPM_VERSION_12
+constexpr std::uint32_t kTpmVersion20 = 2;             // TPM_VERSION_20
+
 }  // namespace
+
+TSecureBootAnswer SecureBootFromSystemInformation(const std::array<std::uint8_t, 2>& raw) {
+  return {raw[0] != 0, raw[1] != 0};
+}
+
+TSecureBootAnswer SecureBootFromRegistry(const std::optional<std::uint32_t>& enabled) {
+  if (!enabled) {
+    return {};
+  }
+  return {*enabled != 0, *enabled != 0 ? std::optional<bool>(true) : std::nullopt};
+}
+
+TTpmAnswer TpmFromDeviceInfo(std::uint32_t result, std::uint32_t tpmVersion) {
+  if (result == kTbsTpmNotFound) {
+    return TTpmAnswer::kNotFound;
+  }
+  if (result != kTbsSuccess) {
+    return TTpmAnswer::kUnknown;
+  }
+  return tpmVersion == kTpmVersion20   ? TTpmAnswer::kVersion20
+         : tpmVersion == kTpmVersion12 ? TTpmAnswer::kVersion12
+                                       : TTpmAnswer::kUnknown;
+}
 
 TFacts GatherWindowsFacts(const TWindowsSources& sources,
                           const std::optional<TRawSMBiosTable>& table,
                           const TCpuidSnapshot& processor) {
-  TFacts f;
-  f.processor = ReadProcessorSignature(processor);
-  f.brand = ProcessorBrandString(processor);
+  TFacts f = ProcessorIdentityFacts(processor);
+  if (const auto mask = sources.platformMask(); mask && *mask != 0) {
+    f.platformMask = *mask;
+  }
   std::optional<TSMBios> reader;
   if (table) {
     reader.emplace([&] { return table; });

@@ -6,6 +6,7 @@
 // here needs an administrator.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,6 +43,9 @@ enum class TTpmAnswer { kUnknown, kNotFound, kVersion12, kVersion20 };
 struct TWindowsSources {
   std::function<std::optional<unsigned>()> logicalProcessors;
   std::function<std::optional<unsigned>()> registryMhz;  // CentralProcessor\0 "~MHz"
+  // CentralProcessor\0 "Platform Specific Field 1": the platform ID as a one-bit mask;
+  // none where Windows leaves it out (virtual machines, other vendors).
+  std::function<std::optional<unsigned>()> platformMask;
   // GetPhysicallyInstalledSystemMemory in KB: none when it fails or is missing (virtual
   // machines whose firmware table describes no memory).
   std::function<std::optional<std::uint64_t>()> installedKib;
@@ -51,6 +55,14 @@ struct TWindowsSources {
   std::function<TSecureBootAnswer()> secureBoot;
   std::function<TTpmAnswer()> tpm;
 };
+
+// Windows' raw answers decoded, the same on every system so that they can be checked
+// anywhere: SYSTEM_SECUREBOOT_INFORMATION's two BOOLEANs (enabled, then capable); the
+// registry's UEFISecureBootEnabled (on means capable; off says nothing of capable);
+// Tbsi_GetDeviceInfo's result and TPM_DEVICE_INFO's tpmVersion.
+TSecureBootAnswer SecureBootFromSystemInformation(const std::array<std::uint8_t, 2>& raw);
+TSecureBootAnswer SecureBootFromRegistry(const std::optional<std::uint32_t>& enabled);
+TTpmAnswer TpmFromDeviceInfo(std::uint32_t result, std::uint32_t tpmVersion);
 
 // The facts from Windows' answers, the firmware's table (none when it could not be read)
 // and the processor.

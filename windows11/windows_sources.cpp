@@ -4,6 +4,8 @@
 
 #include <winioctl.h>
 
+#include <array>
+
 #include "platform/windows/system_library.h"
 #include "windows11/windows_facts.h"
 
@@ -13,10 +15,6 @@ namespace {
 
 constexpr WORD kAllProcessorGroups = 0xFFFF;
 constexpr ULONG kSystemSecureBootInformation = 0x91;
-constexpr UINT32 kTpmVersion12 = 1;
-constexpr UINT32 kTpmVersion20 = 2;
-constexpr UINT32 kTbsSuccess = 0;
-constexpr UINT32 kTbsTpmNotFound = 0x8028400F;
 
 // Closes a handle when it goes.
 class THandle {
@@ -70,6 +68,12 @@ std::optional<unsigned> LogicalProcessors() {
 std::optional<unsigned> RegistryMhz() {
   const auto mhz = MachineDword(L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", L"~MHz");
   return mhz ? std::optional<unsigned>(*mhz) : std::nullopt;
+}
+
+std::optional<unsigned> PlatformMask() {
+  const auto mask = MachineDword(L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
+                                 L"Platform Specific Field 1");
+  return mask ? std::optional<unsigned>(*mask) : std::nullopt;
 }
 
 std::optional<std::uint64_t> InstalledKib() {
@@ -170,22 +174,16 @@ TSecureBootAnswer SecureBoot() {
   using TQuery = LONG(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
   if (const auto query =
           platform::SystemFunction<TQuery>(L"ntdll.dll", "NtQuerySystemInformation")) {
-    struct {
-      BOOLEAN enabled;
-      BOOLEAN capable;
-    } information{};
+    std::array<std::uint8_t, 2> information{};  // SYSTEM_SECUREBOOT_INFORMATION
     ULONG returned = 0;
     // Success is the answer: not every version fills in the returned length.
-    if (query(kSystemSecureBootInformation, &information, sizeof information, &returned) == 0) {
-      return {information.enabled != 0, information.capable != 0};
+    if (query(kSystemSecureBootInformation, information.data(), information.size(), &returned) ==
+        0) {
+      return SecureBootFromSystemInformation(information);
     }
   }
-  const auto enabled = MachineDword(L"SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\State",
-                                    L"UEFISecureBootEnabled");
-  if (!enabled) {
-    return {};
-  }
-  return {*enabled != 0, *enabled != 0 ? std::optional<bool>(true) : std::nullopt};
+  return SecureBootFromRegistry(MachineDword(
+      L"SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\State", L"UEFISecureBootEnabled"));
 }
 
 TTpmAnswer Tpm() {
@@ -202,21 +200,13 @@ TTpmAnswer Tpm() {
   }
   TDeviceInfo device{};
   const UINT32 result = info(sizeof device, &device);
-  if (result == kTbsTpmNotFound) {
-    return TTpmAnswer::kNotFound;
-  }
-  if (result != kTbsSuccess) {
-    return TTpmAnswer::kUnknown;
-  }
-  return device.tpmVersion == kTpmVersion20   ? TTpmAnswer::kVersion20
-         : device.tpmVersion == kTpmVersion12 ? TTpmAnswer::kVersion12
-                                              : TTpmAnswer::kUnknown;
+  return TpmFromDeviceInfo(result, device.tpmVersion);
 }
 
 }  // namespace
 
 TWindowsSources SystemWindowsSources() {
-  return {LogicalProcessors, RegistryMhz, InstalledKib, UsableBytes,
+  return {LogicalProcessors, RegistryMhz, PlatformMask, InstalledKib, UsableBytes,
           SystemVolume,      Firmware,    SecureBoot,   Tpm};
 }
 

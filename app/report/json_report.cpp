@@ -121,7 +121,7 @@ TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& w
                               {"windows_11_24h2", Requirement(readiness.windows11_24H2)}};
   document["virtualization"] = {{"hardware", readiness.vtx || readiness.amdv},
                                 {"hypervisor", readiness.hypervisor}};
-  document["windows11"] = Windows11(windows11());
+  document["windows11"] = windows11 ? Windows11(windows11()) : json(nullptr);
   report.text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   return report;
 }

@@ -148,13 +148,16 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
         platform::WriteStandardText(out, std::string(kProgram) + " " + VELMORA_VERSION + "\n");
     return written ? kExitOk : WriteFailed(err, "la versión");
   }
+  // A dump file describes another machine: the Windows 11 check, which measures this
+  // one, is left out.
+  const TWindows11Probe measured = options.dumpFile ? TWindows11Probe{} : windows11;
   if (options.dumpFile) {
     probes.tableSource = tables::DumpFileSource(*options.dumpFile);
-    probes.systemProcessors = {};  // the file describes another machine
+    probes.systemProcessors = {};
   }
 
   if (options.json) {
-    const TJsonReport json = MakeJsonReport(probes, windows11);
+    const TJsonReport json = MakeJsonReport(probes, measured);
     if (!platform::WriteStandardText(out, json.text)) {
       return WriteFailed(err, "el informe");
     }
@@ -170,7 +173,11 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   }
   if (options.requirements) {
     AppendRequirementLines(report, probes.assessProcessor());
-    windows11::AppendSectionLines(report, windows11::Judge(windows11()));
+    if (measured) {
+      windows11::AppendSectionLines(report, windows11::Judge(measured()));
+    } else {
+      windows11::AppendSectionLeftOut(report);
+    }
   }
   if (options.outputFile) {
     try {

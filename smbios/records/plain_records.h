@@ -7,7 +7,6 @@
 namespace velmora {
 
 // clang-format off
-class TSystemInformation final : public TTypedRecord<1> { using TTypedRecord::TTypedRecord; };
 class TEnclosureInformation final : public TTypedRecord<3> { using TTypedRecord::TTypedRecord; };
 class TMemoryControllerInformation final : public TTypedRecord<5> { using TTypedRecord::TTypedRecord; };
 class TMemoryModuleInformation final : public TTypedRecord<6> { using TTypedRecord::TTypedRecord; };

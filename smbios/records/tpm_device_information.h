@@ -19,11 +19,17 @@ class TTpmDeviceInformation final : public TTypedRecord<43> {
   std::optional<std::uint8_t> MajorSpecVersion() const {
     return FieldByte(kMajorSpecVersionOffset);
   }
-  // Characteristics bit 2: a firmware update can change the TPM's family (1.2 to 2.0).
+  // Characteristics bit 3, "Family configurable via firmware update": a firmware
+  // update can change the TPM's family (1.2 to 2.0). Bit 2 says the characteristics
+  // are not supported, and then no other bit counts.
   bool FamilyChangesWithFirmwareUpdate() const {
     const auto low = FieldDword(kCharacteristicsOffset);
-    return low && (*low & 0x04u) != 0;
+    return low && (*low & kNotSupported) == 0 && (*low & kFirmwareUpdate) != 0;
   }
+
+ private:
+  static constexpr std::uint32_t kNotSupported = 1u << 2;
+  static constexpr std::uint32_t kFirmwareUpdate = 1u << 3;
 };
 
 }  // namespace velmora

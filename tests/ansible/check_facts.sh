@@ -82,9 +82,9 @@ expected = {
 }
 printed = json.load(open(f"{work}/unreadable.json"))
 assert printed["error"] and printed["error"].startswith("No se puede abrir"), printed
-# The Windows 11 check measures this machine anew each run (a processor's speed moves).
+# A dump describes another machine: no Windows 11 check of this one in it.
 gathered = facts("unreadable")
-assert gathered.pop("windows11")["verdict"] and printed.pop("windows11")["verdict"], gathered
+assert gathered["windows11"] is None and printed["windows11"] is None, gathered
 assert gathered == printed, (gathered, printed)
 print("ansible_local.velmora.error (unreadable table): %s" % printed["error"])
 for name, error in expected.items():

@@ -223,17 +223,17 @@ TEST(ReportCommand, OutputThatCannotBeWrittenFailsWithItsMessage) {
 }
 
 TEST(ReportCommand, RequisitosAppendsTheSectionInTheReportsStyle) {
-  const TRun run = RunCommand({"--from-dump", kFixture, "--requisitos"});
+  const TRun run = RunCommand({"--requisitos"});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string section =
       "  Tarnwick\xC2\xAE 2017 - Todos los derechos reservados.\n"
       "\n"
-      "  Requisitos\n" +
+      "  Requisitos del juego de instrucciones\n" +
       std::string(61, '-') +
       "\n"
       "  Nivel x86-64          :  x86-64-v1\n"
-      "  Windows 10/11 64 bits :  No (falta NX/XD)\n"
-      "  Windows 11 24H2       :  No (faltan NX/XD, POPCNT y SSE4.2)\n"
+      "  Instr. Windows 10/11  :  No (falta NX/XD)\n"
+      "  Instr. Win 11 24H2    :  No (faltan NX/XD, POPCNT y SSE4.2)\n"
       "  NX/XD suele estar desactivado en la configuraci\xC3\xB3n del\n"
       "  firmware (\"Execute Disable Bit\"): act\xC3\xADvalo ah\xC3\xAD.\n"
       "  Virtualizaci\xC3\xB3n        :  S\xC3\xAD (VT-x)\n"
@@ -257,11 +257,25 @@ TEST(ReportCommand, RequisitosAppendsTheSectionInTheReportsStyle) {
       "                           desactivado)\n"
       "  El arranque seguro se activa en la configuraci\xC3\xB3n del\n"
       "  firmware (\"Secure Boot\").\n"
-      "  Activa el TPM en la configuraci\xC3\xB3n del firmware (\"TPM\",\n"
-      "  \"Intel PTT\" o \"AMD fTPM\").\n" +
+      "  Busca \"TPM\", \"Intel PTT\" o \"AMD fTPM\" en la configuraci\xC3\xB3n\n"
+      "  del firmware y act\xC3\xADvalo.\n" +
       std::string(61, '-') + "\n";
   ASSERT_GE(run.out.size(), section.size());
   EXPECT_EQ(run.out.substr(run.out.size() - section.size()), section);
+}
+
+// A dump describes another machine: the Windows 11 check, which would measure this
+// one, is left out with a line saying why.
+TEST(ReportCommand, RequisitosFromADumpLeavesTheWindows11CheckOut) {
+  const TRun run = RunCommand({"--from-dump", kFixture, "--requisitos"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string ending = "\n  Windows 11\n" + std::string(61, '-') +
+                             "\n  Sin comprobar: --from-dump describe otro equipo, y los\n"
+                             "  requisitos de Windows 11 se miden en el equipo mismo.\n" +
+                             std::string(61, '-') + "\n";
+  ASSERT_GE(run.out.size(), ending.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending);
+  EXPECT_EQ(run.out.find("Procesador compatible"), std::string::npos);
 }
 
 TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
@@ -292,8 +306,20 @@ TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
   EXPECT_EQ(json["virtualization"]["hardware"], true);
   EXPECT_EQ(json["virtualization"]["hypervisor"], false);
   EXPECT_TRUE(json["error"].is_null());
-  // The Windows 11 check, with what it measured.
-  const nlohmann::json& w = json["windows11"];
+  // The Windows 11 check would describe this machine, not the dump's.
+  EXPECT_TRUE(json["windows11"].is_null());
+
+  // A dump with an entry point gives its version.
+  const nlohmann::json real =
+      nlohmann::json::parse(RunCommand({"--from-dump", kFixture, "--json"}).out);
+  EXPECT_EQ(real["smbios_version"], "2.8");
+
+  // No table on this machine: "none", and no error.
+  const nlohmann::json none = nlohmann::json::parse(RunCommand({"--json"}).out);
+  EXPECT_EQ(none["source"], "none");
+  EXPECT_EQ(none["processors"], nlohmann::json::array());
+  // The Windows 11 check of this machine, with what it measured.
+  const nlohmann::json& w = none["windows11"];
   EXPECT_EQ(w["verdict"], "capable_after_setup");
   EXPECT_EQ(w["processor"]["state"], "met");
   EXPECT_EQ(w["processor"]["model"], 0x8E);
@@ -308,16 +334,6 @@ TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
   EXPECT_EQ(w["tpm"]["state"], "can_enable");
   EXPECT_EQ(w["tpm"]["visible"], false);
   EXPECT_TRUE(w["tpm"]["version"].is_null());
-
-  // A dump with an entry point gives its version.
-  const nlohmann::json real =
-      nlohmann::json::parse(RunCommand({"--from-dump", kFixture, "--json"}).out);
-  EXPECT_EQ(real["smbios_version"], "2.8");
-
-  // No table on this machine: "none", and no error.
-  const nlohmann::json none = nlohmann::json::parse(RunCommand({"--json"}).out);
-  EXPECT_EQ(none["source"], "none");
-  EXPECT_EQ(none["processors"], nlohmann::json::array());
 }
 
 // The JSON's hardware virtualization is VT-x or AMD-V: an AMD processor with AMD-V

@@ -95,9 +95,9 @@ TEST(EmulatedProcessors, RequisitosForThreeMissingFeaturesStaysWithinTheReport) 
   }
   const std::string out = Output(std::string("qemu-x86_64 -cpu Nehalem,-lahf-lm,-popcnt,-cx16 ") +
                                  VELMORA_REPORT + " --requisitos 2>/dev/null");
-  const std::string section = out.substr(out.find("  Requisitos\n"));
-  EXPECT_NE(section.find("  Windows 10/11 64 bits :  No (faltan CMPXCHG16B y LAHF/SAHF)\n"
-                         "  Windows 11 24H2       :  No (faltan CMPXCHG16B, LAHF/SAHF\n"
+  const std::string section = out.substr(out.find("  Requisitos del juego de instrucciones\n"));
+  EXPECT_NE(section.find("  Instr. Windows 10/11  :  No (faltan CMPXCHG16B y LAHF/SAHF)\n"
+                         "  Instr. Win 11 24H2    :  No (faltan CMPXCHG16B, LAHF/SAHF\n"
                          "                           y POPCNT)\n"),
             std::string::npos)
       << section;

@@ -275,8 +275,8 @@ TEST(RequirementsSection, SaysEachVerdictAlignedWithinTheReportsWidth) {
   const Case cases[] = {
       {"Modern",
        modern,
-       {"  Nivel x86-64          :  x86-64-v3", "  Windows 10/11 64 bits :  " + yes,
-        "  Windows 11 24H2       :  " + yes,
+       {"  Nivel x86-64          :  x86-64-v3", "  Instr. Windows 10/11  :  " + yes,
+        "  Instr. Win 11 24H2    :  " + yes,
         "  Virtualizaci\xC3\xB3n        :  " + yes + " (AMD-V)",
         "  Bajo un hipervisor    :  " + yes}},
       // Without long mode a missing NX is no firmware setting: no hint. The list goes on
@@ -284,16 +284,16 @@ TEST(RequirementsSection, SaysEachVerdictAlignedWithinTheReportsWidth) {
       {"NoLongMode",
        old,
        {"  Nivel x86-64          :  ninguno (sin modo de 64 bits)",
-        "  Windows 10/11 64 bits :  No (faltan LM, NX/XD, CMPXCHG16B",
+        "  Instr. Windows 10/11  :  No (faltan LM, NX/XD, CMPXCHG16B",
         "                           y LAHF/SAHF)",
-        "  Windows 11 24H2       :  No (faltan LM, NX/XD, CMPXCHG16B,",
+        "  Instr. Win 11 24H2    :  No (faltan LM, NX/XD, CMPXCHG16B,",
         "                           LAHF/SAHF, POPCNT y SSE4.2)",
         "  Virtualizaci\xC3\xB3n        :  No", "  Bajo un hipervisor    :  No"}},
       // One feature missing; a hypervisor that shows no VT-x or AMD-V hides it.
       {"NxOffInAVirtualMachine",
        noNx,
-       {"  Nivel x86-64          :  x86-64-v3", "  Windows 10/11 64 bits :  No (falta NX/XD)",
-        "  Windows 11 24H2       :  No (faltan NX/XD y SSE4.2)",
+       {"  Nivel x86-64          :  x86-64-v3", "  Instr. Windows 10/11  :  No (falta NX/XD)",
+        "  Instr. Win 11 24H2    :  No (faltan NX/XD y SSE4.2)",
         "  NX/XD suele estar desactivado en la configuraci\xC3\xB3n del",
         "  firmware (\"Execute Disable Bit\"): act\xC3\xADvalo ah\xC3\xAD.",
         "  Virtualizaci\xC3\xB3n        :  Oculta por el hipervisor",
@@ -303,7 +303,7 @@ TEST(RequirementsSection, SaysEachVerdictAlignedWithinTheReportsWidth) {
     SCOPED_TRACE(c.name);
     TStringListSink memo;
     AppendRequirementLines(memo, c.readiness);
-    Lines expected = {"", "  Requisitos", kRule};
+    Lines expected = {"", "  Requisitos del juego de instrucciones", kRule};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.push_back(kRule);
     EXPECT_EQ(memo.Lines(), expected);

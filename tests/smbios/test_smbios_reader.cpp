@@ -352,8 +352,12 @@ TEST(ParseStructures, FirmwareFactsAreReadOnlyWithinTheirStructures) {
       .AddFormatted(4, 0x101, Formatted(0x2A))  // 0: unknown
       .AddFormatted(4, 0x102, Formatted(0x15))  // too short for the field
       .AddFormatted(0, 0x103, Formatted(0x18, {{0x13, 0x08}}))
-      .AddFormatted(43, 0x104, Formatted(0x1F, {{0x08, 2}, {0x13, 0x04}}))
-      .AddFormatted(43, 0x105, Formatted(0x08));  // ends before the version
+      // TPM Device Characteristics (DSP0134 3.1.1, 7.44.1): bit 3 "Family configurable
+      // via firmware update"; bit 2 "Characteristics are not supported".
+      .AddFormatted(43, 0x104, Formatted(0x1F, {{0x08, 2}, {0x13, 0x08}}))
+      .AddFormatted(43, 0x105, Formatted(0x08))  // ends before the version
+      .AddFormatted(43, 0x106, Formatted(0x1F, {{0x08, 1}, {0x13, 0x04}}))
+      .AddFormatted(43, 0x107, Formatted(0x1F, {{0x08, 1}, {0x13, 0x0C}}));
   const TSMBios reader(SourceOf(builder.End().bytes()));
   ASSERT_EQ(reader.MemoryDeviceRecords().size(), std::size(devices));
   for (std::size_t i = 0; i < std::size(devices); ++i) {
@@ -367,6 +371,8 @@ TEST(ParseStructures, FirmwareFactsAreReadOnlyWithinTheirStructures) {
   EXPECT_TRUE(reader.TpmDeviceRecords()[0]->FamilyChangesWithFirmwareUpdate());
   EXPECT_EQ(reader.TpmDeviceRecords()[1]->MajorSpecVersion(), std::nullopt);
   EXPECT_FALSE(reader.TpmDeviceRecords()[1]->FamilyChangesWithFirmwareUpdate());
+  EXPECT_FALSE(reader.TpmDeviceRecords()[2]->FamilyChangesWithFirmwareUpdate());
+  EXPECT_FALSE(reader.TpmDeviceRecords()[3]->FamilyChangesWithFirmwareUpdate());
   // A BIOS structure of SMBIOS 2.3 ends before the byte; none is no answer.
   const TSMBios old(SourceOf(TTableBuilder().AddFormatted(0, 1, Formatted(0x13)).End().bytes()));
   EXPECT_EQ(old.BiosRecord()->SupportsUefi(), std::nullopt);

@@ -24,6 +24,10 @@ Bytes Text(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
 
+// A Ryzen 7 2700X's signature (InstLatx64: 00800F82), which Windows 11 takes.
+const TCpuidSnapshot kRyzen = ReadCpuidSnapshot(test::TFakeProcessor(
+    {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, 0, 0}}}));
+
 // A fixture tree of an installed system on UEFI with Secure Boot on, a TPM 2.0, 4
 // logical processors, 8 GB usable, / on the second partition of an 80 GB GPT disk.
 class TMachine {
@@ -61,11 +65,10 @@ class TMachine {
   void Remove(const std::string& path) { fs::remove_all(dir_ / path); }
   std::string Root() const { return dir_.path().string(); }
 
-  TFacts Gather(const std::optional<TRawSMBiosTable>& table = std::nullopt) const {
-    const test::TFakeProcessor cpu(
-        {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, 0, 0}}});
+  TFacts Gather(const std::optional<TRawSMBiosTable>& table = std::nullopt,
+                const TCpuidSnapshot& processor = kRyzen) const {
     return GatherLinuxFacts({dir_ / "proc", dir_ / "sys", dir_ / "run", dir_ / "dev"}, table,
-                            ReadCpuidSnapshot(cpu));
+                            processor);
   }
 
  private:
@@ -87,6 +90,8 @@ TRawSMBiosTable FirmwareTable() {
       .AddFormatted(17, 5, test::Formatted(0x15))
       .AddFormatted(43, 6, test::Formatted(0x1F, {{0x08, 2}}));
   TRawSMBiosTable raw;
+  raw.MajorVersion = 3;
+  raw.MinorVersion = 2;
   raw.Data = builder.End().bytes();
   raw.Origin = "kernel";
   return raw;
@@ -122,6 +127,33 @@ TEST(LinuxFacts, AWholeMachineAsItsFilesShowIt) {
   TRawSMBiosTable attributes = FirmwareTable();
   attributes.Origin = "kernel-attributes";
   EXPECT_FALSE(machine.Gather(attributes).tableRead);
+}
+
+// A Core i5-8210Y's signature (806E9), shared with Kaby Lake: the microcode driver's
+// processor_flags decides (10h, Intel's "AML-Y22" platform), else the brand string.
+TEST(LinuxFacts, ProcessorFlagsDecideStepping9) {
+  const TCpuidSnapshot amberLake = ReadCpuidSnapshot(test::TFakeProcessor(
+      {{0, {0x16, 0x756E6547, 0x6C65746E, 0x49656E69}}, {1, {0x000806E9, 0, 0, 0}}}));
+  const struct {
+    const char* flags;  // nullptr: no microcode folder (most virtual machines)
+    std::optional<unsigned> mask;
+    TCheckState state;
+  } cases[] = {{"0x10\n", 0x10, TCheckState::kMet},
+               {"0x80\n", 0x80, TCheckState::kNotMet},
+               {"0x0\n", std::nullopt, TCheckState::kUnknown},
+               {"garbage\n", std::nullopt, TCheckState::kUnknown},
+               {nullptr, std::nullopt, TCheckState::kUnknown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags ? c.flags : "none");
+    TMachine machine;
+    if (c.flags) {
+      machine.Write("sys/devices/system/cpu/cpu0/microcode/processor_flags", c.flags);
+    }
+    const TFacts f = machine.Gather(std::nullopt, amberLake);
+    EXPECT_EQ(f.platformMask, c.mask);
+    const TResult result = Judge(f);
+    EXPECT_EQ(result.requirements.front().state, c.state);
+  }
 }
 
 TEST(LinuxFacts, EachSourceChangedDamagedOrMissing) {
@@ -208,6 +240,22 @@ TEST(LinuxFacts, EachSourceChangedDamagedOrMissing) {
          m.Write("dev/sda", sectors);
        },
        [](const TFacts& f) { EXPECT_EQ(f.partitionStyle.value, TPartitionStyle::kGpt); }},
+      {"no udev database, the disk's own MBR (55h AAh, no \"EFI PART\")",
+       [](TMachine& m) {
+         m.Remove("run/udev");
+         std::string sectors(1024, '\0');
+         sectors[510] = '\x55';
+         sectors[511] = '\xAA';
+         m.Write("dev/sda", sectors);
+       },
+       [](const TFacts& f) { EXPECT_EQ(f.partitionStyle.value, TPartitionStyle::kMbr); }},
+      {"two mounts on /: the last one decides",
+       [](TMachine& m) {
+         m.Write("proc/self/mountinfo",
+                 "28 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+                 "41 28 0:52 / / rw - overlay overlay rw\n");
+       },
+       [](const TFacts& f) { EXPECT_FALSE(f.systemDiskBytes.value); }},
       {"no udev database, an unreadable disk", [](TMachine& m) { m.Remove("run/udev"); },
        [](const TFacts& f) {
          EXPECT_EQ(f.systemDiskBytes.value, 80 * kGiB);
@@ -241,7 +289,7 @@ TEST(LinuxFacts, EachSourceChangedDamagedOrMissing) {
          EXPECT_FALSE(f.usableBytes.value);
          EXPECT_FALSE(f.systemDiskBytes.value);
          EXPECT_FALSE(f.firmware.value);
-         EXPECT_EQ(f.tpmFound.value, false);
+         EXPECT_FALSE(f.tpmFound.value);
          // Nothing unread is a "no".
          for (const TRequirement& r : Judge(f).requirements) {
            EXPECT_NE(r.state, TCheckState::kNotMet) << r.key;

@@ -71,8 +71,7 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.processor = {"GenuineIntel", 6, 0x8E, 9};
          f.brand = "i7-7500U";
        },
-       kUnknown,
-       "No se sabe (7.\u00aa u 8.\u00aa generaci\u00f3n de Intel: solo Windows lo distingue)"},
+       kNo, "No (Intel anterior a la 8.\u00aa generaci\u00f3n)"},
       {"Zen", "processor",
        [](TFacts& f) {
          f.processor = {"AuthenticAMD", 0x17, 1, 1};
@@ -84,8 +83,18 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.maxMhz = Known(1000u);
        },
        kMet, "S\u00ed (2 procesadores, 1 GHz)"},
+      {"4250 MHz, to the nearest tenth", "cores_and_speed",
+       [](TFacts& f) { f.maxMhz = Known(4250u); }, kMet, "S\u00ed (8 procesadores, 4,3 GHz)"},
+      {"4249 MHz", "cores_and_speed", [](TFacts& f) { f.maxMhz = Known(4249u); }, kMet,
+       "S\u00ed (8 procesadores, 4,2 GHz)"},
       {"one processor", "cores_and_speed", [](TFacts& f) { f.logicalProcessors = Known(1u); }, kNo,
        "No (1 procesador l\u00f3gico; pide 2)"},
+      {"one processor at 800 MHz: both shortfalls", "cores_and_speed",
+       [](TFacts& f) {
+         f.logicalProcessors = Known(1u);
+         f.maxMhz = Known(800u);
+       },
+       kNo, "No (1 procesador l\u00f3gico; pide 2; 800 MHz; pide 1 GHz)"},
       {"999 MHz", "cores_and_speed", [](TFacts& f) { f.maxMhz = Known(999u); }, kNo,
        "No (999 MHz; pide 1 GHz)"},
       {"no speed", "cores_and_speed",
@@ -159,7 +168,7 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.tableRead = false;
        },
        kUnknown,
-       "No se sabe (arranca en modo heredado; sin la tabla del firmware no se ve si tiene "
+       "No se sabe (arranca en modo heredado; como root, la tabla del firmware dice si tiene "
        "UEFI)"},
       {"Secure Boot off", "secure_boot", [](TFacts& f) { f.secureBoot = Known(false); }, kMet,
        "S\u00ed (desactivado)"},
@@ -187,6 +196,21 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.firmwareHasUefi = false;
        },
        kNo, "No (necesita UEFI)"},
+      {"firmware type unknown, Secure Boot said on", "secure_boot",
+       [](TFacts& f) {
+         f.firmware = TMeasured<TFirmware>::Unknown("?");
+         f.secureBoot = Known(true);
+         f.secureBootCapable = true;
+       },
+       kUnknown, "No se sabe (depende de UEFI)"},
+      {"legacy boot, an old table that cannot say", "uefi",
+       [](TFacts& f) {
+         f.firmware = Known(TFirmware::kBios);
+         f.firmwareHasUefi.reset();
+       },
+       kUnknown,
+       "No se sabe (arranca en modo heredado; si tiene UEFI se ve en la configuraci\u00f3n del "
+       "firmware)"},
       {"efivars not mounted", "secure_boot",
        [](TFacts& f) { f.secureBoot = TMeasured<bool>::Unknown("sin efivarfs"); }, kUnknown,
        "No se sabe (sin efivarfs)"},
@@ -204,16 +228,14 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.tpmFound = Known(false);
          f.tableTpmVersion.reset();
        },
-       kNo, "No (no hay TPM)"},
+       kNo, "No (no se ve ning\u00fan TPM)"},
       {"no TPM seen, no table", "tpm",
        [](TFacts& f) {
          f.tpmFound = Known(false);
          f.tableTpmVersion.reset();
          f.tableRead = false;
        },
-       kUnknown,
-       "No se sabe (no se ve ning\u00fan TPM; sin la tabla del firmware no se ve si hay uno "
-       "desactivado)"},
+       kNo, "No (no se ve ning\u00fan TPM)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -223,6 +245,65 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
     const TRequirement& r = Find(result, c.key);
     EXPECT_EQ(r.state, c.state);
     EXPECT_EQ(r.text, c.text);
+  }
+}
+
+// The advice names the next step: where to look in the firmware setup, or, in a
+// virtual machine, what to add to it.
+TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
+  const struct {
+    const char* what;
+    std::function<void(TFacts&)> change;
+    const char* key;
+    const char* advice;  // a part of it; empty: none
+  } cases[] = {
+      {"no TPM seen", [](TFacts& f) { f.tpmFound = Known(false), f.tableTpmVersion.reset(); },
+       "tpm", "\"TPM\", \"Intel PTT\" o \"AMD fTPM\""},
+      {"no TPM seen in a virtual machine",
+       [](TFacts& f) { f.tpmFound = Known(false), f.tableTpmVersion.reset(), f.hypervisor = true; },
+       "tpm", "TPM 2.0 virtual"},
+      {"a TPM 2.0 switched off", [](TFacts& f) { f.tpmFound = Known(false); }, "tpm", "Intel PTT"},
+      {"a TPM 1.2 the maker can update",
+       [](TFacts& f) { f.tpmVersion = 1, f.tableTpmUpgradable = true; }, "tpm",
+       "actualizaci\u00f3n"},
+      {"a TPM 1.2 that cannot be updated", [](TFacts& f) { f.tpmVersion = 1; }, "tpm", ""},
+      {"legacy-only firmware in a virtual machine",
+       [](TFacts& f) {
+         f.firmware = Known(TFirmware::kBios), f.firmwareHasUefi = false, f.hypervisor = true;
+       },
+       "uefi", "firmware de la m\u00e1quina virtual a UEFI"},
+      {"legacy-only firmware",
+       [](TFacts& f) { f.firmware = Known(TFirmware::kBios), f.firmwareHasUefi = false; }, "uefi",
+       ""},
+      {"legacy boot on UEFI firmware", [](TFacts& f) { f.firmware = Known(TFirmware::kBios); },
+       "uefi", "desactiva CSM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFacts facts = Capable();
+    c.change(facts);
+    const TResult result = Judge(facts);
+    const TRequirement& r = Find(result, c.key);
+    if (*c.advice == '\0') {
+      EXPECT_EQ(r.advice, "");
+    } else {
+      EXPECT_NE(r.advice.find(c.advice), std::string::npos) << r.advice;
+    }
+  }
+}
+
+// On a 32-bit system the section says that Windows 11 needs a clean install.
+TEST(Windows11Section, A32BitSystemIsToldOfTheCleanInstall) {
+  for (const bool is64 : {true, false}) {
+    TFacts facts = Capable();
+    facts.system64Bit = is64;
+    TStringListSink report;
+    AppendSectionLines(report, Judge(facts));
+    std::string text;
+    for (const std::string& line : report.Lines()) {
+      text += line + "\n";
+    }
+    EXPECT_EQ(text.find("solo existe en 64 bits") != std::string::npos, !is64) << text;
   }
 }
 

@@ -20,6 +20,7 @@ namespace {
 struct TRecorded {
   std::optional<unsigned> logicalProcessors = 8;
   std::optional<unsigned> registryMhz = 2400;
+  std::optional<unsigned> platformMask;  // as in most virtual machines
   std::optional<std::uint64_t> installedKib = 8ull * 1024 * 1024;
   std::optional<std::uint64_t> usableBytes = 7800ull * 1024 * 1024;
   TSystemVolume volume{80 * kGiB, TPartitionStyle::kGpt, false, {}};
@@ -30,6 +31,7 @@ struct TRecorded {
   TWindowsSources Sources() const {
     return {[this] { return logicalProcessors; },
             [this] { return registryMhz; },
+            [this] { return platformMask; },
             [this] { return installedKib; },
             [this] { return usableBytes; },
             [this] { return volume; },
@@ -40,8 +42,11 @@ struct TRecorded {
 };
 
 // The firmware's table: UEFI support as given, a 3.2 GHz processor, 2 GB + 2 GB, and a
-// TPM 2.0 device when asked for.
-TRawSMBiosTable FirmwareTable(bool uefi, bool tpm) {
+// TPM device when asked for, of the given major version and Characteristics (offset
+// 13h, DSP0134 3.1.1 section 7.44.1: bit 2 "characteristics are not supported", bit 3
+// "family configurable via firmware update"); SMBIOS 3.2 unless told.
+TRawSMBiosTable FirmwareTable(bool uefi, bool tpm, std::uint8_t major = 3, std::uint8_t minor = 2,
+                              std::uint8_t tpmMajor = 2, std::uint8_t characteristics = 0) {
   test::Bytes processor = test::Formatted(0x2A);
   test::PutWord(processor, 0x14, 3200);
   test::Bytes memory = test::Formatted(0x15);
@@ -52,9 +57,11 @@ TRawSMBiosTable FirmwareTable(bool uefi, bool tpm) {
       .AddFormatted(17, 3, memory)
       .AddFormatted(17, 4, memory);
   if (tpm) {
-    builder.AddFormatted(43, 6, test::Formatted(0x1F, {{0x08, 2}}));
+    builder.AddFormatted(43, 6, test::Formatted(0x1F, {{0x08, tpmMajor}, {0x13, characteristics}}));
   }
   TRawSMBiosTable raw;
+  raw.MajorVersion = major;
+  raw.MinorVersion = minor;
   raw.Data = builder.End().bytes();
   raw.Origin = "firmware";
   return raw;
@@ -116,13 +123,15 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
       {"TPM 1.2", [](TRecorded& m) { m.tpm = TTpmAnswer::kVersion12; }, std::nullopt, "tpm",
        TCheckState::kNotMet, "No (TPM 1.2)"},
       {"no TPM, the table names none", [](TRecorded& m) { m.tpm = TTpmAnswer::kNotFound; },
-       FirmwareTable(true, false), "tpm", TCheckState::kNotMet, "No (no hay TPM)"},
+       FirmwareTable(true, false), "tpm", TCheckState::kNotMet, "No (no se ve ning\u00fan TPM)"},
+      {"no TPM, no table", [](TRecorded& m) { m.tpm = TTpmAnswer::kNotFound; }, std::nullopt, "tpm",
+       TCheckState::kNotMet, "No (no se ve ning\u00fan TPM)"},
       {"no TPM, the table names a TPM 2.0", [](TRecorded& m) { m.tpm = TTpmAnswer::kNotFound; },
        FirmwareTable(true, true), "tpm", TCheckState::kCanEnable,
        "Se puede activar (TPM 2.0 desactivado)"},
       {"tbs.dll or Tbsi_GetDeviceInfo missing", [](TRecorded& m) { m.tpm = TTpmAnswer::kUnknown; },
        FirmwareTable(true, true), "tpm", TCheckState::kUnknown,
-       "No se sabe (Windows no da la informaci\u00f3n del TPM)"},
+       "No se sabe (Windows no da la informaci\u00f3n del TPM: tpm.msc la muestra)"},
       {"Secure Boot on", [](TRecorded&) {}, std::nullopt, "secure_boot", TCheckState::kMet,
        "S\u00ed (activado)"},
       {"Secure Boot capable, off",
@@ -141,7 +150,8 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
        },
        std::nullopt, "secure_boot", TCheckState::kMet, "S\u00ed (desactivado)"},
       {"neither the class nor the registry", [](TRecorded& m) { m.secureBoot = {}; }, std::nullopt,
-       "secure_boot", TCheckState::kUnknown, "No se sabe (Windows no lo dice)"},
+       "secure_boot", TCheckState::kUnknown,
+       "No se sabe (Windows no lo dice: msinfo32 muestra el arranque seguro)"},
       {"firmware UEFI", [](TRecorded&) {}, std::nullopt, "uefi", TCheckState::kMet, "S\u00ed"},
       {"legacy boot, the table says UEFI",
        [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(true, true), "uefi",
@@ -149,9 +159,20 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
       {"legacy boot, the table says no UEFI",
        [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true),
        "uefi", TCheckState::kNotMet, "No (el firmware solo arranca en modo heredado)"},
+      {"legacy boot, an SMBIOS 2.7 table without UEFI",
+       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 7),
+       "uefi", TCheckState::kNotMet, "No (el firmware solo arranca en modo heredado)"},
+      {"legacy boot, an SMBIOS 2.4 table, whose bit means nothing yet",
+       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 4),
+       "uefi", TCheckState::kUnknown,
+       "No se sabe (arranca en modo heredado; si tiene UEFI se ve en la configuraci\u00f3n del "
+       "firmware)"},
       {"firmware type unknown", [](TRecorded& m) { m.firmware = TFirmwareAnswer::kUnknown; },
        FirmwareTable(true, true), "uefi", TCheckState::kUnknown,
-       "No se sabe (Windows no dice c\u00f3mo arranc\u00f3)"},
+       "No se sabe (Windows no dice c\u00f3mo arranc\u00f3: msinfo32 muestra el modo de BIOS)"},
+      {"firmware type unknown, Secure Boot on",
+       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kUnknown; }, FirmwareTable(true, true),
+       "secure_boot", TCheckState::kUnknown, "No se sabe (depende de UEFI)"},
       {"installed memory from Windows", [](TRecorded&) {}, FirmwareTable(true, true), "memory",
        TCheckState::kMet, "S\u00ed (8 GB instalados)"},
       {"installed memory failing: the table's sum", [](TRecorded& m) { m.installedKib.reset(); },
@@ -182,10 +203,16 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
        [](TRecorded& m) {
          m.volume = {std::nullopt, std::nullopt, false, "sin volumen"};
        },
-       std::nullopt, "system_disk", TCheckState::kUnknown, "No se sabe (sin volumen)"},
+       std::nullopt, "system_disk", TCheckState::kUnknown,
+       "No se sabe (sin volumen: Administraci\u00f3n de discos lo muestra)"},
       {"no speed anywhere", [](TRecorded& m) { m.registryMhz.reset(); }, std::nullopt,
        "cores_and_speed", TCheckState::kUnknown,
-       "No se sabe (ni el firmware ni el sistema dicen la velocidad)"},
+       "No se sabe (ni el firmware ni Windows dicen la velocidad: la muestra la "
+       "configuraci\u00f3n del firmware)"},
+      {"the registry's speed 0, no table", [](TRecorded& m) { m.registryMhz = 0; }, std::nullopt,
+       "cores_and_speed", TCheckState::kUnknown,
+       "No se sabe (ni el firmware ni Windows dicen la velocidad: la muestra la "
+       "configuraci\u00f3n del firmware)"},
       {"one logical processor", [](TRecorded& m) { m.logicalProcessors = 1; }, std::nullopt,
        "cores_and_speed", TCheckState::kNotMet, "No (1 procesador l\u00f3gico; pide 2)"},
   };
@@ -198,6 +225,80 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
     EXPECT_EQ(r.state, c.state);
     EXPECT_EQ(r.text, c.text);
   }
+}
+
+// A Core i5-8210Y (Amber Lake Y, 806E9): Windows' "Platform Specific Field 1" decides,
+// 10h for it and C0h for the Kaby Lake parts of the same signature.
+TEST(WindowsFacts, ThePlatformIdFromTheRegistryDecidesStepping9) {
+  const TCpuidSnapshot amberLake = ReadCpuidSnapshot(test::TFakeProcessor(
+      {{0, {0x16, 0x756E6547, 0x6C65746E, 0x49656E69}}, {1, {0x000806E9, 0, 0, 0}}}));
+  const struct {
+    std::optional<unsigned> mask;
+    TCheckState state;
+  } cases[] = {{0x10, TCheckState::kMet},
+               {0xC0, TCheckState::kNotMet},
+               {0, TCheckState::kUnknown},
+               {std::nullopt, TCheckState::kUnknown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask.value_or(999));
+    TRecorded machine;
+    machine.platformMask = c.mask;
+    const TFacts f = GatherWindowsFacts(machine.Sources(), std::nullopt, amberLake);
+    EXPECT_EQ(Requirement(Judge(f), "processor").state, c.state);
+  }
+}
+
+// Windows' raw answers: SYSTEM_SECUREBOOT_INFORMATION is {SecureBootEnabled,
+// SecureBootCapable} (winternl's layout); UEFISecureBootEnabled 1 can only be capable;
+// Tbsi_GetDeviceInfo's TBS_E_TPM_NOT_FOUND (8028400Fh, tbs.h) is no TPM.
+// A TPM 1.2 gets the firmware-update advice only when its device structure sets
+// Characteristics bit 3 and not bit 2.
+TEST(WindowsFacts, TheTpmUpdateAdviceFollowsCharacteristicsBit3) {
+  const struct {
+    bool visible;
+    std::uint8_t characteristics;
+    bool advice;
+  } cases[] = {{true, 0x08, true},  {true, 0x04, false}, {true, 0x0C, false},
+               {true, 0x10, false}, {false, 0x08, true}, {false, 0x04, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.visible << " " << int{c.characteristics});
+    TRecorded machine;
+    machine.tpm = c.visible ? TTpmAnswer::kVersion12 : TTpmAnswer::kNotFound;
+    const TFacts f = GatherWindowsFacts(
+        machine.Sources(), FirmwareTable(true, true, 3, 2, 1, c.characteristics), kRyzen);
+    const TRequirement tpm = Requirement(Judge(f), "tpm");
+    EXPECT_EQ(tpm.state, TCheckState::kNotMet);
+    EXPECT_EQ(tpm.advice.find("actualizaci\u00f3n") != std::string::npos, c.advice) << tpm.advice;
+  }
+}
+
+TEST(WindowsFacts, RawAnswersDecoded) {
+  const TSecureBootAnswer offCapable = SecureBootFromSystemInformation({0, 1});
+  EXPECT_EQ(offCapable.enabled, false);
+  EXPECT_EQ(offCapable.capable, true);
+  const TSecureBootAnswer onCapable = SecureBootFromSystemInformation({1, 1});
+  EXPECT_EQ(onCapable.enabled, true);
+  EXPECT_EQ(SecureBootFromSystemInformation({0, 0}).capable, false);
+
+  EXPECT_EQ(SecureBootFromRegistry(1).capable, true);
+  EXPECT_EQ(SecureBootFromRegistry(0).enabled, false);
+  EXPECT_EQ(SecureBootFromRegistry(0).capable, std::nullopt);
+  EXPECT_EQ(SecureBootFromRegistry(std::nullopt).enabled, std::nullopt);
+
+  EXPECT_EQ(TpmFromDeviceInfo(0x8028400F, 0), TTpmAnswer::kNotFound);
+  EXPECT_EQ(TpmFromDeviceInfo(0, 2), TTpmAnswer::kVersion20);
+  EXPECT_EQ(TpmFromDeviceInfo(0, 1), TTpmAnswer::kVersion12);
+  EXPECT_EQ(TpmFromDeviceInfo(0, 3), TTpmAnswer::kUnknown);
+  EXPECT_EQ(TpmFromDeviceInfo(0x80284001, 2), TTpmAnswer::kUnknown);  // TBS_E_INTERNAL_ERROR
+
+  // Secure Boot off in the registry, nothing else known: the JSON's "capable" stays null.
+  TRecorded registryOff;
+  registryOff.secureBoot = SecureBootFromRegistry(0);
+  const TFacts f = GatherWindowsFacts(registryOff.Sources(), std::nullopt, kRyzen);
+  EXPECT_EQ(f.secureBootCapable, std::nullopt);
+  registryOff.secureBoot = SecureBootFromRegistry(1);
+  EXPECT_EQ(GatherWindowsFacts(registryOff.Sources(), std::nullopt, kRyzen).secureBootCapable,
+            true);
 }
 
 }  // namespace
