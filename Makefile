@@ -10,7 +10,7 @@ export SOURCE_DATE_EPOCH
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-test windows32-test clean
+.PHONY: all help deps build run test test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-test windows32-test mutants clean
 
 all: build
 
@@ -115,6 +115,15 @@ fuzz:
 	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target \
 	    tests/fixtures/raw tests/fixtures/dumpbin || exit 1; \
 	done
+
+# Small faults put one at a time into the lines changed since BASE (a commit; default:
+# the upstream branch, else the commit before HEAD), each rebuilt and tested in
+# $(BUILD); prints the faults no test caught, and puts every file back. TESTS=REGEX
+# limits the tests run for each fault.
+BASE ?=
+TESTS ?=
+mutants: build
+	python3 scripts/mutants.py --build $(BUILD) $(if $(BASE),--base $(BASE)) $(if $(TESTS),--tests '$(TESTS)')
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-windows64 build-windows32
