@@ -97,8 +97,8 @@ int Level(const TFeatures& f) {
 
 using TNeeds = std::vector<std::pair<bool, const char*>>;
 
-TRequirement Requirement(const TNeeds& needed) {
-  TRequirement verdict;
+TInstructionRequirement Requirement(const TNeeds& needed) {
+  TInstructionRequirement verdict;
   for (const auto& [present, name] : needed) {
     if (!present) {
       verdict.missing.emplace_back(name);

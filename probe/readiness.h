@@ -15,7 +15,7 @@ namespace velmora {
 
 // A requirement's verdict: met, or the features that are missing, named as Intel and
 // AMD write them, in the requirement's order.
-struct TRequirement {
+struct TInstructionRequirement {
   bool met = false;
   std::vector<std::string> missing;
 };
@@ -26,9 +26,9 @@ struct TReadiness {
   // the processor has no long mode.
   int x86_64Level = 0;
   // 64-bit Windows 10 and 11: LM, NX, PAE, SSE2, CMPXCHG16B, LAHF/SAHF.
-  TRequirement windows64Bit;
+  TInstructionRequirement windows64Bit;
   // Windows 11 24H2 and later: those and POPCNT, SSE4.2.
-  TRequirement windows11_24H2;
+  TInstructionRequirement windows11_24H2;
   bool vtx = false;         // Intel VT-x (VMX)
   bool amdv = false;        // AMD-V (SVM)
   bool hypervisor = false;  // the program runs in a virtual machine

@@ -4,41 +4,29 @@
 #include <vector>
 
 #include "probe/report_texts.h"
+#include "probe/text_layout.h"
 
 namespace velmora {
 
 namespace {
-
-// Characters, not bytes: "í" is one.
-std::size_t Width(const std::string& text) {
-  std::size_t width = 0;
-  for (const char c : text) {
-    width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }
-  return width;
-}
 
 // A feature as the user finds it named in the firmware setup.
 std::string SetupName(const std::string& feature) {
   return feature == "NX" ? texts::kNxSetupName : feature;
 }
 
-std::string Verdict(const TRequirement& requirement) {
+std::string Verdict(const TInstructionRequirement& requirement) {
   if (requirement.met) {
     return texts::kYes;
   }
-  const std::vector<std::string>& missing = requirement.missing;
-  std::string text = missing.size() == 1 ? texts::kMissingOne : texts::kMissingMany;
-  for (std::size_t i = 0; i < missing.size(); ++i) {
-    if (i > 0) {
-      text += i + 1 == missing.size() ? texts::kAnd : ", ";
-    }
-    text += SetupName(missing[i]);
+  std::vector<std::string> named;
+  for (const std::string& feature : requirement.missing) {
+    named.push_back(SetupName(feature));
   }
-  return text + ")";
+  return (named.size() == 1 ? texts::kMissingOne : texts::kMissingMany) + JoinedList(named) + ")";
 }
 
-bool Lacks(const TRequirement& requirement, const std::string& feature) {
+bool Lacks(const TInstructionRequirement& requirement, const std::string& feature) {
   for (const std::string& missing : requirement.missing) {
     if (missing == feature) {
       return true;
@@ -48,31 +36,6 @@ bool Lacks(const TRequirement& requirement, const std::string& feature) {
 }
 
 }  // namespace
-
-void AddLabelledLines(TLineSink& report, const std::string& label, const std::string& value) {
-  const std::size_t room = texts::kReportWidth - Width(label);
-  std::string line = label;
-  std::string rest = value;
-  while (Width(rest) > room) {
-    // The last space that leaves the part before it within the room, and not right
-    // after "y", which goes with the word it joins.
-    std::size_t cut = std::string::npos;
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < rest.size() && width <= room; ++i) {
-      if (rest[i] == ' ' && !(i >= 2 && rest.compare(i - 2, 2, " y") == 0)) {
-        cut = i;
-      }
-      width += (static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80;
-    }
-    if (cut == std::string::npos || cut == 0) {
-      break;  // one word wider than the room: it stays whole
-    }
-    report.Add(line + rest.substr(0, cut));
-    rest.erase(0, cut + 1);
-    line = std::string(Width(label), ' ');
-  }
-  report.Add(line + rest);
-}
 
 void AppendRequirementLines(TLineSink& report, const TReadiness& r) {
   report.Add("");

@@ -1,5 +1,4 @@
-// The requirements section after the report, and the labelled lines it and the
-// Windows 11 section are written in.
+// The requirements section after the report: what the instruction set meets.
 #pragma once
 
 #include <string>
@@ -12,9 +11,5 @@ namespace velmora {
 // The requirements section, after the report: heading, rule, the x86-64 level, the
 // Windows verdicts with what is missing, virtualization, rule.
 void AppendRequirementLines(TLineSink& report, const TReadiness& readiness);
-
-// `label` and `value` as report lines no wider than the report: a value too long goes
-// on at a space on the next line, aligned under where it began.
-void AddLabelledLines(TLineSink& report, const std::string& label, const std::string& value);
 
 }  // namespace velmora

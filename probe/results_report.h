@@ -19,7 +19,8 @@ struct TReportProbes {
   std::function<bool()> hasLongMode;
   std::function<bool()> operatingSystemIs64Bit;
   // Only for the requirements section and the JSON report.
-  std::function<TReadiness()> assessProcessor = [] { return AssessProcessor(); };
+  std::function<TReadiness()> assessProcessor = {};
+  std::function<std::string()> hostName = {};  // only for the JSON report; none: null
   // Names the processors where this machine has no table, or its table could not be
   // read; none (no `names`) for a table from a file, which describes another machine.
   TSystemProcessors systemProcessors = {};

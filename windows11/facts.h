@@ -9,17 +9,21 @@
 #include <string>
 
 #include "probe/processor_signature.h"
+#include "windows11/advice.h"
 
 namespace velmora::windows11 {
 
-// A measured value, or why it could not be measured.
+// A measured value, or why it could not be measured and who could tell.
 template <class T>
 struct TMeasured {
   std::optional<T> value;
-  std::string unknown;  // why there is no value; empty when there is one
+  std::string unknown;  // why there is no value, and what would tell; empty with one
+  TAction tell = TAction::kNone;
 
-  static TMeasured Of(T v) { return {std::move(v), {}}; }
-  static TMeasured Unknown(std::string why) { return {std::nullopt, std::move(why)}; }
+  static TMeasured Of(T v) { return {std::move(v), {}, TAction::kNone}; }
+  static TMeasured Unknown(std::string why, TAction tell = TAction::kNone) {
+    return {std::nullopt, std::move(why), tell};
+  }
 };
 
 enum class TFirmware { kUefi, kBios };

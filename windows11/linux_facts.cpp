@@ -93,7 +93,8 @@ void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
     f.maxMhz = TMeasured<unsigned>::Unknown(
         table ? "ni el firmware ni el sistema dicen la velocidad: la muestra la "
                 "configuraci\u00f3n del firmware"
-              : "el sistema no dice la velocidad; como root la dice la tabla del firmware");
+              : "el sistema no dice la velocidad; como root la dice la tabla del firmware",
+        table ? TAction::kFirmwareSetup : TAction::kMoreRights);
   }
 }
 
@@ -223,14 +224,16 @@ void FirmwareFacts(TFacts& f, const TLinuxRoots& roots) {
   if (!fs::is_directory(variables, error) || fs::is_empty(variables, error)) {
     f.secureBoot = TMeasured<bool>::Unknown(
         "las variables de UEFI no est\u00e1n montadas: la configuraci\u00f3n del firmware lo "
-        "dice");
+        "dice",
+        TAction::kFirmwareSetup);
     return;
   }
   const std::optional<bool> on = EfiBoolean(variables + "/SecureBoot" + kGlobalVariable);
   f.secureBoot = on ? TMeasured<bool>::Of(*on)
                     : TMeasured<bool>::Unknown(
                           "el firmware no da la variable SecureBoot: su configuraci\u00f3n lo "
-                          "dice");
+                          "dice",
+                          TAction::kFirmwareSetup);
   f.setupMode = EfiBoolean(variables + "/SetupMode" + kGlobalVariable);
 }
 

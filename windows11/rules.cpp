@@ -1,5 +1,6 @@
 #include "windows11/rules.h"
 
+#include "probe/text_layout.h"
 #include "windows11/processor_rule.h"
 
 namespace velmora::windows11 {
@@ -9,34 +10,23 @@ namespace {
 constexpr const char* kYes = "S\u00ed";
 constexpr const char* kUnknownPrefix = "No se sabe (";
 
-TRequirement Named(const char* key, const char* label, const char* noun) {
-  TRequirement r;
-  r.key = key;
-  r.label = label;
-  r.noun = noun;
-  return r;
+TOutcome Met(const std::string& detail = {}, TAdvice advice = TAdvice::kNone) {
+  return {TCheckState::kMet, detail.empty() ? kYes : std::string(kYes) + " (" + detail + ")",
+          advice};
 }
-
-TRequirement Met(TRequirement r, const std::string& detail = {}) {
-  r.state = TCheckState::kMet;
-  r.text = detail.empty() ? kYes : std::string(kYes) + " (" + detail + ")";
-  return r;
+TOutcome NotMet(const std::string& why, TAdvice advice = TAdvice::kNone) {
+  return {TCheckState::kNotMet, "No (" + why + ")", advice};
 }
-TRequirement NotMet(TRequirement r, const std::string& why) {
-  r.state = TCheckState::kNotMet;
-  r.text = "No (" + why + ")";
-  return r;
+TOutcome CanEnable(const std::string& what, TAdvice advice) {
+  return {TCheckState::kCanEnable, "Se puede activar (" + what + ")", advice};
 }
-TRequirement CanEnable(TRequirement r, const std::string& what, std::string advice) {
-  r.state = TCheckState::kCanEnable;
-  r.text = "Se puede activar (" + what + ")";
-  r.advice = std::move(advice);
-  return r;
+TOutcome Unknown(const std::string& why, TAction tell = TAction::kNone,
+                 TAdvice advice = TAdvice::kNone) {
+  return {TCheckState::kUnknown, kUnknownPrefix + why + ")", advice, tell};
 }
-TRequirement Unknown(TRequirement r, const std::string& why) {
-  r.state = TCheckState::kUnknown;
-  r.text = kUnknownPrefix + why + ")";
-  return r;
+template <class T>
+TOutcome Unknown(const TMeasured<T>& measured) {
+  return Unknown(measured.unknown, measured.tell);
 }
 
 // "3,5 GHz", "1 GHz", "800 MHz".
@@ -49,23 +39,20 @@ std::string SpeedText(unsigned mhz) {
          " GHz";
 }
 
-TRequirement Processor(const TFacts& f) {
-  TRequirement r = Named("processor", "  Procesador compatible :  ", "procesador");
+TOutcome Processor(const TFacts& f) {
   const TProcessorVerdict verdict =
       JudgeProcessor({f.processor, f.brand, f.platformMask, f.systemProduct});
   switch (verdict.state) {
     case TCheckState::kMet:
-      return Met(r);
+      return Met();
     case TCheckState::kNotMet:
-      return NotMet(r, verdict.reason);
+      return NotMet(verdict.reason);
     default:
-      return Unknown(r, verdict.reason);
+      return Unknown(verdict.reason, TAction::kWindowsTool);
   }
 }
 
-TRequirement CoresAndSpeed(const TFacts& f) {
-  TRequirement r =
-      Named("cores_and_speed", "  N\u00facleos y velocidad   :  ", "n\u00facleos o velocidad");
+TOutcome CoresAndSpeed(const TFacts& f) {
   const auto& cores = f.logicalProcessors.value;
   const auto& mhz = f.maxMhz.value;
   std::string shortOf;
@@ -76,193 +63,176 @@ TRequirement CoresAndSpeed(const TFacts& f) {
     shortOf += (shortOf.empty() ? "" : "; ") + SpeedText(*mhz) + "; pide 1 GHz";
   }
   if (!shortOf.empty()) {
-    return NotMet(r, shortOf);
+    return NotMet(shortOf);
   }
   if (!cores) {
-    return Unknown(r, f.logicalProcessors.unknown);
+    return Unknown(f.logicalProcessors);
   }
   if (!mhz) {
-    return Unknown(r, f.maxMhz.unknown);
+    return Unknown(f.maxMhz);
   }
-  return Met(r, std::to_string(*cores) + " procesadores, " + SpeedText(*mhz));
+  return Met(std::to_string(*cores) + " procesadores, " + SpeedText(*mhz));
 }
 
-TRequirement Memory(const TFacts& f) {
-  TRequirement r = Named("memory", "  Memoria               :  ", "memoria");
+TOutcome Memory(const TFacts& f) {
   if (const auto& installed = f.installedBytes.value) {
     if (*installed >= kMinMemoryBytes) {
-      return Met(r, SizeText(*installed) + " instalados");
+      return Met(SizeText(*installed) + " instalados");
     }
-    return NotMet(r, SizeText(*installed) + " instalados; pide 4 GB");
+    return NotMet(SizeText(*installed) + " instalados; pide 4 GB");
   }
   if (const auto& usable = f.usableBytes.value) {
     if (*usable >= kUsableMeaningFourInstalled) {
       // What the system can use is less than what is installed.
-      return Met(r, *usable >= kMinMemoryBytes
-                        ? "al menos " + SizeText(*usable)
-                        : SizeText(*usable) + " utilizables: 4 GB instalados");
+      return Met(*usable >= kMinMemoryBytes ? "al menos " + SizeText(*usable)
+                                            : SizeText(*usable) + " utilizables: 4 GB instalados");
     }
     if (*usable < kUsableSurelyShort) {
-      return NotMet(r, SizeText(*usable) + " utilizables; pide 4 GB");
+      return NotMet(SizeText(*usable) + " utilizables; pide 4 GB");
     }
-    return Unknown(r, SizeText(*usable) + " utilizables; " + f.installedBytes.unknown);
+    return Unknown(SizeText(*usable) + " utilizables; " + f.installedBytes.unknown,
+                   f.installedBytes.tell);
   }
-  return Unknown(r,
-                 f.usableBytes.unknown.empty() ? f.installedBytes.unknown : f.usableBytes.unknown);
+  return f.usableBytes.unknown.empty() ? Unknown(f.installedBytes) : Unknown(f.usableBytes);
 }
 
-TRequirement SystemDisk(const TFacts& f) {
-  TRequirement r = Named("system_disk", "  Disco del sistema     :  ", "disco");
+TOutcome SystemDisk(const TFacts& f) {
   const auto& bytes = f.systemDiskBytes.value;
   if (!bytes) {
-    return Unknown(r, f.systemDiskBytes.unknown);
+    return Unknown(f.systemDiskBytes);
   }
   std::string style;
   if (const auto& s = f.partitionStyle.value) {
     style = *s == TPartitionStyle::kGpt ? ", GPT" : ", MBR";
   }
   if (*bytes < kMinDiskBytes) {
-    return NotMet(r, SizeText(*bytes) + style + "; pide 64 GB");
+    return NotMet(SizeText(*bytes) + style + "; pide 64 GB");
   }
   if (f.partitionStyle.value == TPartitionStyle::kMbr) {
     // UEFI boots from GPT only: Windows' own tool converts the disk in place.
     style += "; MBR2GPT de Windows lo pasa a GPT, luego se activa UEFI";
   }
-  return Met(r, SizeText(*bytes) + style);
+  return Met(SizeText(*bytes) + style);
 }
 
-constexpr const char* kUefiAdvice =
-    "Activa UEFI (y desactiva CSM, el arranque heredado) en la configuraci\u00f3n del firmware; "
-    "un disco MBR pasa a GPT antes (MBR2GPT en Windows).";
-constexpr const char* kVirtualUefiAdvice =
-    "Cambia el firmware de la m\u00e1quina virtual a UEFI en su configuraci\u00f3n (con "
-    "arranque seguro); un disco MBR pasa a GPT antes (MBR2GPT en Windows).";
-
-TRequirement Uefi(const TFacts& f) {
-  TRequirement r = Named("uefi", "  UEFI                  :  ", "UEFI");
+TOutcome Uefi(const TFacts& f) {
   const auto& firmware = f.firmware.value;
   if (!firmware) {
-    return Unknown(r, f.firmware.unknown);
+    return Unknown(f.firmware);
   }
   if (*firmware == TFirmware::kUefi) {
     if (f.uefiBits == 32) {
-      return NotMet(r, "UEFI de 32 bits: no arranca Windows de 64");
+      return NotMet("UEFI de 32 bits: no arranca Windows de 64");
     }
-    return Met(r);
+    return Met();
   }
+  const TAdvice switchOn = f.hypervisor ? TAdvice::kVirtualUefi : TAdvice::kEnableUefi;
   if (f.firmwareHasUefi == true) {
-    return CanEnable(r, "arranca en modo heredado",
-                     f.hypervisor ? kVirtualUefiAdvice : kUefiAdvice);
+    return CanEnable("arranca en modo heredado", switchOn);
   }
   if (f.firmwareHasUefi == false) {
-    TRequirement no = NotMet(r, "el firmware solo arranca en modo heredado");
-    if (f.hypervisor) {
-      no.advice = kVirtualUefiAdvice;
-    }
-    return no;
+    return NotMet("el firmware solo arranca en modo heredado",
+                  f.hypervisor ? TAdvice::kVirtualUefi : TAdvice::kNone);
   }
   if (f.hypervisor) {
-    TRequirement unknown = Unknown(r,
-                                   "arranca en modo heredado; la m\u00e1quina virtual dice en "
-                                   "su configuraci\u00f3n si tiene UEFI");
-    unknown.advice = kVirtualUefiAdvice;
-    return unknown;
+    return Unknown(
+        "arranca en modo heredado; la m\u00e1quina virtual dice en su "
+        "configuraci\u00f3n si tiene UEFI",
+        TAction::kVirtualMachine, TAdvice::kVirtualUefi);
   }
-  return Unknown(r, f.tableRead ? "arranca en modo heredado; si tiene UEFI se ve en la "
-                                  "configuraci\u00f3n del firmware"
-                                : "arranca en modo heredado; como root, la tabla del firmware "
-                                  "dice si tiene UEFI");
+  if (f.tableRead) {
+    return Unknown(
+        "arranca en modo heredado; si tiene UEFI se ve en la configuraci\u00f3n del "
+        "firmware",
+        TAction::kFirmwareSetup);
+  }
+  return Unknown("arranca en modo heredado; como root, la tabla del firmware dice si tiene UEFI",
+                 TAction::kMoreRights);
 }
 
-TRequirement SecureBoot(const TFacts& f, const TRequirement& uefi) {
-  TRequirement r = Named("secure_boot", "  Arranque seguro       :  ", "arranque seguro");
-  if (uefi.state == TCheckState::kNotMet) {
-    return NotMet(r, "necesita UEFI");
-  }
-  if (uefi.state == TCheckState::kCanEnable) {
-    return CanEnable(r, "con UEFI", {});
-  }
-  if (uefi.state == TCheckState::kUnknown) {
-    return Unknown(r, "depende de UEFI");
+TOutcome SecureBoot(const TFacts& f) {
+  switch (Uefi(f).state) {
+    case TCheckState::kNotMet:
+      return NotMet("necesita UEFI");
+    case TCheckState::kCanEnable:
+      return CanEnable("con UEFI", TAdvice::kNone);
+    case TCheckState::kUnknown:
+      return Unknown("depende de UEFI");
+    case TCheckState::kMet:
+      break;
   }
   const auto& on = f.secureBoot.value;
   if (!on) {
-    return Unknown(r, f.secureBoot.unknown);
+    return Unknown(f.secureBoot);
   }
   if (*on) {
-    return Met(r, "activado");
+    return Met("activado");
   }
   if (f.secureBootCapable == false) {
-    TRequirement no = NotMet(r, "el firmware no lo tiene");
-    if (f.hypervisor) {
-      no.advice = kVirtualUefiAdvice;
-    }
-    return no;
+    return NotMet("el firmware no lo tiene", f.hypervisor ? TAdvice::kVirtualUefi : TAdvice::kNone);
   }
   // Windows 11 asks for a machine capable of Secure Boot, not for it switched on.
-  TRequirement met = Met(r, "desactivado");
-  met.advice = f.setupMode == true
-                   ? "El arranque seguro est\u00e1 en modo de configuraci\u00f3n (sin claves): "
-                     "restaura las claves de f\u00e1brica en el firmware y act\u00edvalo."
-                   : "El arranque seguro se activa en la configuraci\u00f3n del firmware "
-                     "(\"Secure Boot\").";
-  return met;
+  return Met("desactivado",
+             f.setupMode == true ? TAdvice::kRestoreSecureBootKeys : TAdvice::kEnableSecureBoot);
 }
 
-constexpr const char* kTpmUpdateAdvice =
-    "Un TPM 1.2 que el fabricante declara actualizable pasa a TPM 2.0 con una "
-    "actualizaci\u00f3n de su firmware: b\u00fascala en la web del fabricante.";
-constexpr const char* kTpmSetupAdvice =
-    "Busca \"TPM\", \"Intel PTT\" o \"AMD fTPM\" en la configuraci\u00f3n del firmware y "
-    "act\u00edvalo.";
-constexpr const char* kVirtualTpmAdvice =
-    "A\u00f1ade un TPM 2.0 virtual en la configuraci\u00f3n de la m\u00e1quina virtual.";
-
-TRequirement TpmOneTwo(TRequirement r, const TFacts& f, const char* what) {
-  TRequirement no = NotMet(std::move(r), what);
-  if (f.tableTpmUpgradable) {
-    no.advice = kTpmUpdateAdvice;
-  }
-  return no;
-}
-
-TRequirement Tpm(const TFacts& f) {
-  TRequirement r = Named("tpm", "  TPM 2.0               :  ", "TPM");
+TOutcome Tpm(const TFacts& f) {
+  const TAdvice update = f.tableTpmUpgradable ? TAdvice::kUpdateTpmFirmware : TAdvice::kNone;
   const auto& found = f.tpmFound.value;
   if (!found) {
-    return Unknown(r, f.tpmFound.unknown);
+    return Unknown(f.tpmFound);
   }
   if (*found) {
     if (f.tpmVersion == 2) {
-      return Met(r, "TPM 2.0");
+      return Met("TPM 2.0");
     }
     if (f.tpmVersion == 1) {
-      return TpmOneTwo(r, f, "TPM 1.2");
+      return NotMet("TPM 1.2", update);
     }
-    return Unknown(r, "el TPM no dice su versi\u00f3n; Windows la muestra en tpm.msc");
+    return Unknown("el TPM no dice su versi\u00f3n; Windows la muestra en tpm.msc",
+                   TAction::kWindowsTool);
   }
   if (f.tableTpmVersion == 2) {
-    return CanEnable(r, "TPM 2.0 desactivado", kTpmSetupAdvice);
+    return CanEnable("TPM 2.0 desactivado", TAdvice::kEnableTpm);
   }
   if (f.tableTpmVersion) {
-    return TpmOneTwo(r, f, "TPM 1.2 desactivado");
+    return NotMet("TPM 1.2 desactivado", update);
   }
   // Windows' own check says no to a TPM it cannot see; the firmware may still have one
   // switched off that its table does not describe.
-  TRequirement no = NotMet(r, "no se ve ning\u00fan TPM");
-  no.advice = f.hypervisor ? kVirtualTpmAdvice : kTpmSetupAdvice;
-  return no;
+  return NotMet("no se ve ning\u00fan TPM",
+                f.hypervisor ? TAdvice::kVirtualTpm : TAdvice::kEnableTpm);
 }
 
-std::string JoinNouns(const std::vector<const char*>& nouns) {
-  std::string text;
-  for (std::size_t i = 0; i < nouns.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == nouns.size() ? " y " : ", ") + std::string(nouns[i]);
+constexpr TRequirementRow kRequirements[] = {
+    {"processor", "  Procesador compatible :  ", "procesador", Processor},
+    {"cores_and_speed", "  N\u00facleos y velocidad   :  ", "n\u00facleos o velocidad",
+     CoresAndSpeed},
+    {"memory", "  Memoria               :  ", "memoria", Memory},
+    {"system_disk", "  Disco del sistema     :  ", "disco", SystemDisk},
+    {"uefi", "  UEFI                  :  ", "UEFI", Uefi},
+    {"secure_boot", "  Arranque seguro       :  ", "arranque seguro", SecureBoot},
+    {"tpm", "  TPM 2.0               :  ", "TPM", Tpm},
+};
+
+TRequirementResult Judged(const TRequirementRow& row, const TFacts& facts) {
+  const TOutcome outcome = row.rule(facts);
+  const TAdviceRow& advice = AdviceOf(outcome.advice);
+  TRequirementResult result{row.key,      row.label,   row.noun,     outcome.state,
+                            outcome.text, advice.text, advice.action};
+  if (outcome.advice == TAdvice::kNone) {
+    result.action = outcome.state == TCheckState::kNotMet    ? TAction::kNewHardware
+                    : outcome.state == TCheckState::kUnknown ? outcome.tell
+                                                             : TAction::kNone;
   }
-  return text;
+  return result;
 }
 
 }  // namespace
+
+std::span<const TRequirementRow> RequirementRows() {
+  return kRequirements;
+}
 
 std::string SizeText(std::uint64_t bytes) {
   constexpr std::uint64_t kMiB = 1024 * 1024;
@@ -302,17 +272,12 @@ const char* VerdictKey(TVerdict verdict) {
 
 TResult Judge(const TFacts& facts) {
   TResult result;
-  const TRequirement uefi = Uefi(facts);
-  result.requirements = {Processor(facts),
-                         CoresAndSpeed(facts),
-                         Memory(facts),
-                         SystemDisk(facts),
-                         uefi,
-                         SecureBoot(facts, uefi),
-                         Tpm(facts)};
+  for (const TRequirementRow& row : kRequirements) {
+    result.requirements.push_back(Judged(row, facts));
+  }
   result.cleanInstallOnly = facts.system64Bit == false;
-  std::vector<const char*> failed, unknown, toEnable;
-  for (const TRequirement& r : result.requirements) {
+  std::vector<std::string> failed, unknown, toEnable;
+  for (const TRequirementResult& r : result.requirements) {
     if (r.state == TCheckState::kNotMet) {
       failed.push_back(r.noun);
     } else if (r.state == TCheckState::kUnknown) {
@@ -324,14 +289,14 @@ TResult Judge(const TFacts& facts) {
   // A "No" outweighs the rest, and "no se sabe" outweighs "Sí".
   if (!failed.empty()) {
     result.verdict = TVerdict::kNotCapable;
-    result.verdictText = "No (" + JoinNouns(failed) + ")";
+    result.verdictText = "No (" + JoinedList(failed) + ")";
   } else if (!unknown.empty()) {
     result.verdict = TVerdict::kUndetermined;
-    result.verdictText = kUnknownPrefix + JoinNouns(unknown) + ")";
+    result.verdictText = kUnknownPrefix + JoinedList(unknown) + ")";
   } else if (!toEnable.empty()) {
     result.verdict = TVerdict::kCapableAfterSetup;
     result.verdictText =
-        std::string(kYes) + ", tras activar " + JoinNouns(toEnable) + " en el firmware";
+        std::string(kYes) + ", tras activar " + JoinedList(toEnable) + " en el firmware";
   } else {
     result.verdict = TVerdict::kCapable;
     result.verdictText = kYes;

@@ -1,15 +1,21 @@
-// Windows 11's minimum hardware requirements, judged on measured facts: one result per
-// requirement (met, not met, can be switched on in the firmware setup, not to be known
-// from here) with the text of its report line, and the verdict on them all, as
-// Microsoft's own readiness script gives it (capable, not capable, undetermined), with
-// "capable after setup" where only switches in the firmware setup stand in the way.
+// Windows 11's minimum hardware requirements, judged on measured facts, as one table
+// (kRequirements in rules.cpp): each row its stable key (the JSON's and the CSV's name),
+// its report line's label, the noun the verdict names, and its rule. A rule's outcome is
+// a state (met, not met, can be switched on in the firmware setup, not to be known from
+// here), its line's text and its advice (advice.h: the fix text and who acts). The
+// verdict on them all is Microsoft's readiness script's (capable, not capable,
+// undetermined), with "capable after setup" where only switches in the firmware setup
+// stand in the way. Adding a requirement: a row, its rule and its fact (facts.h, read
+// on each system); the report's section, the JSON, the CSV and the docs' list follow.
 // Not checked: DirectX 12 / WDDM 2 graphics and the display, which only Windows' driver
 // stack can answer.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "windows11/advice.h"
 #include "windows11/check_state.h"
 #include "windows11/facts.h"
 
@@ -17,20 +23,41 @@ namespace velmora::windows11 {
 
 enum class TVerdict { kCapable, kCapableAfterSetup, kNotCapable, kUndetermined };
 
-struct TRequirement {
-  const char* key = "";    // its name in the JSON
-  const char* label = "";  // its report line's label
-  const char* noun = "";   // what the verdict names when it fails ("memoria")
+// What a rule says of one requirement.
+struct TOutcome {
   TCheckState state = TCheckState::kUnknown;
-  std::string text;    // the line's value: "Sí (8 GB instalados)", "No (…)", …
-  std::string advice;  // what to do about it, as a sentence; empty when nothing
+  std::string text;  // the line's value: "Sí (8 GB instalados)", "No (…)", …
+  TAdvice advice = TAdvice::kNone;
+  TAction tell = TAction::kNone;  // when unknown: who could tell
+};
+
+struct TRequirementRow {
+  const char* key;    // its name in the JSON and the CSV
+  const char* label;  // its report line's label
+  const char* noun;   // what the verdict names when it fails ("memoria")
+  TOutcome (*rule)(const TFacts&);
+};
+
+// The requirements, in the report's order.
+std::span<const TRequirementRow> RequirementRows();
+
+// One requirement judged: its row's names, its outcome, its advice's text and who acts:
+// the advice's actor; for a "no" without advice, new hardware; for an unknown, who
+// could tell.
+struct TRequirementResult {
+  const char* key = "";
+  const char* label = "";
+  const char* noun = "";
+  TCheckState state = TCheckState::kUnknown;
+  std::string text;
+  std::string advice;  // the fix text; empty when nothing to do
+  TAction action = TAction::kNone;
 };
 
 struct TResult {
   TVerdict verdict = TVerdict::kUndetermined;
   std::string verdictText;  // "Sí", "Sí, tras activar … en el firmware", "No (…)", …
-  std::vector<TRequirement> requirements;  // processor, cores and speed, memory, disk,
-                                           // UEFI, Secure Boot, TPM
+  std::vector<TRequirementResult> requirements;  // in the rows' order
   // The running system is 32-bit: Windows 11 comes only as 64-bit, by a clean install.
   bool cleanInstallOnly = false;
 };

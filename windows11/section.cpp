@@ -1,7 +1,7 @@
 #include "windows11/section.h"
 
 #include "probe/report_texts.h"
-#include "probe/requirements_section.h"
+#include "probe/text_layout.h"
 
 namespace velmora::windows11 {
 
@@ -23,10 +23,10 @@ void AppendSectionLines(TLineSink& report, const TResult& result) {
                      "Windows 11 solo existe en 64 bits: desde este sistema de 32 bits no se "
                      "actualiza, hace falta una instalaci\u00f3n limpia.");
   }
-  for (const TRequirement& requirement : result.requirements) {
+  for (const TRequirementResult& requirement : result.requirements) {
     AddLabelledLines(report, requirement.label, requirement.text);
   }
-  for (const TRequirement& requirement : result.requirements) {
+  for (const TRequirementResult& requirement : result.requirements) {
     if (!requirement.advice.empty()) {
       AddLabelledLines(report, "  ", requirement.advice);
     }

@@ -23,12 +23,14 @@ std::optional<unsigned> TableMaxMhz(const TSMBios& table) {
 
 TMeasured<std::uint64_t> TableInstalledBytes(const TSMBios* table) {
   if (!table) {
-    return TMeasured<std::uint64_t>::Unknown("como root, la tabla del firmware dice lo instalado");
+    return TMeasured<std::uint64_t>::Unknown("como root, la tabla del firmware dice lo instalado",
+                                             TAction::kMoreRights);
   }
   if (table->MemoryDeviceRecords().empty()) {
     return TMeasured<std::uint64_t>::Unknown(
         "la tabla del firmware no describe la memoria: la configuraci\u00f3n del firmware la "
-        "muestra");
+        "muestra",
+        TAction::kFirmwareSetup);
   }
   std::uint64_t sum = 0;
   bool allKnown = true;
@@ -42,7 +44,8 @@ TMeasured<std::uint64_t> TableInstalledBytes(const TSMBios* table) {
              ? TMeasured<std::uint64_t>::Of(sum)
              : TMeasured<std::uint64_t>::Unknown(
                    "la tabla no da el tama\u00f1o de un m\u00f3dulo: la configuraci\u00f3n del "
-                   "firmware lo muestra");
+                   "firmware lo muestra",
+                   TAction::kFirmwareSetup);
 }
 
 void AddTableFirmwareFacts(TFacts& facts, const TSMBios& table) {

@@ -10,10 +10,11 @@ const char* const kNoAnswer = "Windows no lo dice";
 
 void ProcessorFacts(TFacts& f, const TWindowsSources& sources, const TSMBios* table) {
   const std::optional<unsigned> count = sources.logicalProcessors();
-  f.logicalProcessors = count && *count > 0
-                            ? TMeasured<unsigned>::Of(*count)
-                            : TMeasured<unsigned>::Unknown(
-                                  "Windows no lo dice: el Administrador de tareas lo muestra");
+  f.logicalProcessors =
+      count && *count > 0
+          ? TMeasured<unsigned>::Of(*count)
+          : TMeasured<unsigned>::Unknown(
+                "Windows no lo dice: el Administrador de tareas lo muestra", TAction::kWindowsTool);
   if (const auto mhz = table ? TableMaxMhz(*table) : std::nullopt) {
     f.maxMhz = TMeasured<unsigned>::Of(*mhz);
   } else if (const auto registry = sources.registryMhz(); registry && *registry > 0) {
@@ -21,7 +22,8 @@ void ProcessorFacts(TFacts& f, const TWindowsSources& sources, const TSMBios* ta
   } else {
     f.maxMhz = TMeasured<unsigned>::Unknown(
         "ni el firmware ni Windows dicen la velocidad: la muestra la configuraci\u00f3n del "
-        "firmware");
+        "firmware",
+        TAction::kFirmwareSetup);
   }
 }
 
@@ -42,7 +44,8 @@ void DiskFacts(TFacts& f, const TWindowsSources& sources) {
                           ? TMeasured<std::uint64_t>::Of(*volume.bytes)
                           : TMeasured<std::uint64_t>::Unknown(
                                 (volume.unknown.empty() ? std::string(kNoAnswer) : volume.unknown) +
-                                ": Administraci\u00f3n de discos lo muestra");
+                                    ": Administraci\u00f3n de discos lo muestra",
+                                TAction::kWindowsTool);
   f.partitionStyle = volume.style
                          ? TMeasured<TPartitionStyle>::Of(*volume.style)
                          : TMeasured<TPartitionStyle>::Unknown(
@@ -64,15 +67,16 @@ void FirmwareFacts(TFacts& f, const TWindowsSources& sources) {
       return;
     case TFirmwareAnswer::kUnknown:
       f.firmware = TMeasured<TFirmware>::Unknown(
-          "Windows no dice c\u00f3mo arranc\u00f3: msinfo32 muestra el modo de BIOS");
+          "Windows no dice c\u00f3mo arranc\u00f3: msinfo32 muestra el modo de BIOS",
+          TAction::kWindowsTool);
       f.secureBoot = TMeasured<bool>::Unknown("depende de UEFI");
       return;
   }
   const TSecureBootAnswer secure = sources.secureBoot();
-  f.secureBoot =
-      secure.enabled
-          ? TMeasured<bool>::Of(*secure.enabled)
-          : TMeasured<bool>::Unknown("Windows no lo dice: msinfo32 muestra el arranque seguro");
+  f.secureBoot = secure.enabled ? TMeasured<bool>::Of(*secure.enabled)
+                                : TMeasured<bool>::Unknown(
+                                      "Windows no lo dice: msinfo32 muestra el arranque seguro",
+                                      TAction::kWindowsTool);
   f.secureBootCapable = secure.enabled == true ? std::optional<bool>(true) : secure.capable;
 }
 
@@ -90,8 +94,8 @@ void TpmFacts(TFacts& f, const TWindowsSources& sources) {
       f.tpmFound = TMeasured<bool>::Of(false);
       break;
     case TTpmAnswer::kUnknown:
-      f.tpmFound =
-          TMeasured<bool>::Unknown("Windows no da la informaci\u00f3n del TPM: tpm.msc la muestra");
+      f.tpmFound = TMeasured<bool>::Unknown(
+          "Windows no da la informaci\u00f3n del TPM: tpm.msc la muestra", TAction::kWindowsTool);
       break;
   }
 }

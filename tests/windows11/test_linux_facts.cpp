@@ -291,7 +291,7 @@ TEST(LinuxFacts, EachSourceChangedDamagedOrMissing) {
          EXPECT_FALSE(f.firmware.value);
          EXPECT_FALSE(f.tpmFound.value);
          // Nothing unread is a "no".
-         for (const TRequirement& r : Judge(f).requirements) {
+         for (const TRequirementResult& r : Judge(f).requirements) {
            EXPECT_NE(r.state, TCheckState::kNotMet) << r.key;
          }
        }},

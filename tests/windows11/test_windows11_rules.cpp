@@ -3,7 +3,9 @@
 // lines within the report's width.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "probe/line_sink.h"
 #include "probe/report_texts.h"
@@ -44,8 +46,8 @@ TFacts Capable() {
   return f;
 }
 
-const TRequirement& Find(const TResult& result, const std::string& key) {
-  for (const TRequirement& r : result.requirements) {
+const TRequirementResult& Find(const TResult& result, const std::string& key) {
+  for (const TRequirementResult& r : result.requirements) {
     if (key == r.key) {
       return r;
     }
@@ -242,7 +244,7 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
     TFacts facts = Capable();
     c.change(facts);
     const TResult result = Judge(facts);
-    const TRequirement& r = Find(result, c.key);
+    const TRequirementResult& r = Find(result, c.key);
     EXPECT_EQ(r.state, c.state);
     EXPECT_EQ(r.text, c.text);
   }
@@ -283,7 +285,7 @@ TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
     TFacts facts = Capable();
     c.change(facts);
     const TResult result = Judge(facts);
-    const TRequirement& r = Find(result, c.key);
+    const TRequirementResult& r = Find(result, c.key);
     if (*c.advice == '\0') {
       EXPECT_EQ(r.advice, "");
     } else {
@@ -382,6 +384,20 @@ TEST(Windows11Section, VerdictFirstThenOneLinePerRequirementWithinTheWidth) {
     if (lines[i].find(" :  ") != std::string::npos) {
       EXPECT_EQ(Width(lines[i].substr(0, lines[i].find(" :  "))), 23u) << lines[i];
     }
+  }
+}
+
+// Every requirement's key is documented, in the JSON's table of docs/report.md.
+TEST(Windows11Rules, TheDocsNameEveryRequirementKey) {
+  std::ifstream file(std::string(VELMORA_FIXTURES_DIR) + "/../../docs/report.md");
+  ASSERT_TRUE(file) << "no docs/report.md";
+  const std::string docs((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const TRequirementRow& row : RequirementRows()) {
+    EXPECT_NE(docs.find("| `" + std::string(row.key) + "` |"), std::string::npos) << row.key;
+  }
+  for (const char* action : {"firmware_setup", "firmware_update", "windows_tool", "new_hardware",
+                             "virtual_machine", "more_rights"}) {
+    EXPECT_NE(docs.find(std::string("`\"") + action + "\"`"), std::string::npos) << action;
   }
 }
 

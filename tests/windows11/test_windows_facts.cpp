@@ -71,8 +71,8 @@ TRawSMBiosTable FirmwareTable(bool uefi, bool tpm, std::uint8_t major = 3, std::
 const TCpuidSnapshot kRyzen = ReadCpuidSnapshot(test::TFakeProcessor(
     {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, 0, 0}}}));
 
-TRequirement Requirement(const TResult& result, const std::string& key) {
-  for (const TRequirement& r : result.requirements) {
+TRequirementResult Requirement(const TResult& result, const std::string& key) {
+  for (const TRequirementResult& r : result.requirements) {
     if (r.key == key) {
       return r;
     }
@@ -221,7 +221,7 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
     TRecorded machine;
     c.change(machine);
     const TResult result = Judge(GatherWindowsFacts(machine.Sources(), c.table, kRyzen));
-    const TRequirement r = Requirement(result, c.key);
+    const TRequirementResult r = Requirement(result, c.key);
     EXPECT_EQ(r.state, c.state);
     EXPECT_EQ(r.text, c.text);
   }
@@ -266,7 +266,7 @@ TEST(WindowsFacts, TheTpmUpdateAdviceFollowsCharacteristicsBit3) {
     machine.tpm = c.visible ? TTpmAnswer::kVersion12 : TTpmAnswer::kNotFound;
     const TFacts f = GatherWindowsFacts(
         machine.Sources(), FirmwareTable(true, true, 3, 2, 1, c.characteristics), kRyzen);
-    const TRequirement tpm = Requirement(Judge(f), "tpm");
+    const TRequirementResult tpm = Requirement(Judge(f), "tpm");
     EXPECT_EQ(tpm.state, TCheckState::kNotMet);
     EXPECT_EQ(tpm.advice.find("actualizaci\u00f3n") != std::string::npos, c.advice) << tpm.advice;
   }

@@ -1,0 +1,74 @@
+#include "windows11/advice.h"
+
+namespace velmora::windows11 {
+
+const TAdviceRow& AdviceOf(TAdvice advice) {
+  static const TAdviceRow kNothing{TAction::kNone, ""};
+  static const TAdviceRow kEnableUefi{
+      TAction::kFirmwareSetup,
+      "Activa UEFI (y desactiva CSM, el arranque heredado) en la configuraci\u00f3n del "
+      "firmware; un disco MBR pasa a GPT antes (MBR2GPT en Windows)."};
+  static const TAdviceRow kVirtualUefi{
+      TAction::kVirtualMachine,
+      "Cambia el firmware de la m\u00e1quina virtual a UEFI en su configuraci\u00f3n (con "
+      "arranque seguro); un disco MBR pasa a GPT antes (MBR2GPT en Windows)."};
+  static const TAdviceRow kEnableSecureBoot{
+      TAction::kFirmwareSetup,
+      "El arranque seguro se activa en la configuraci\u00f3n del firmware (\"Secure Boot\")."};
+  static const TAdviceRow kRestoreKeys{
+      TAction::kFirmwareSetup,
+      "El arranque seguro est\u00e1 en modo de configuraci\u00f3n (sin claves): restaura las "
+      "claves de f\u00e1brica en el firmware y act\u00edvalo."};
+  static const TAdviceRow kEnableTpm{
+      TAction::kFirmwareSetup,
+      "Busca \"TPM\", \"Intel PTT\" o \"AMD fTPM\" en la configuraci\u00f3n del firmware y "
+      "act\u00edvalo."};
+  static const TAdviceRow kVirtualTpm{
+      TAction::kVirtualMachine,
+      "A\u00f1ade un TPM 2.0 virtual en la configuraci\u00f3n de la m\u00e1quina virtual."};
+  static const TAdviceRow kUpdateTpm{
+      TAction::kFirmwareUpdate,
+      "Un TPM 1.2 que el fabricante declara actualizable pasa a TPM 2.0 con una "
+      "actualizaci\u00f3n de su firmware: b\u00fascala en la web del fabricante."};
+  switch (advice) {
+    case TAdvice::kEnableUefi:
+      return kEnableUefi;
+    case TAdvice::kVirtualUefi:
+      return kVirtualUefi;
+    case TAdvice::kEnableSecureBoot:
+      return kEnableSecureBoot;
+    case TAdvice::kRestoreSecureBootKeys:
+      return kRestoreKeys;
+    case TAdvice::kEnableTpm:
+      return kEnableTpm;
+    case TAdvice::kVirtualTpm:
+      return kVirtualTpm;
+    case TAdvice::kUpdateTpmFirmware:
+      return kUpdateTpm;
+    case TAdvice::kNone:
+      break;
+  }
+  return kNothing;
+}
+
+const char* ActionKey(TAction action) {
+  switch (action) {
+    case TAction::kFirmwareSetup:
+      return "firmware_setup";
+    case TAction::kFirmwareUpdate:
+      return "firmware_update";
+    case TAction::kWindowsTool:
+      return "windows_tool";
+    case TAction::kNewHardware:
+      return "new_hardware";
+    case TAction::kVirtualMachine:
+      return "virtual_machine";
+    case TAction::kMoreRights:
+      return "more_rights";
+    case TAction::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace velmora::windows11
