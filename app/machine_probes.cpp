@@ -1,5 +1,6 @@
 #include "app/machine_probes.h"
 
+#include "platform/host_name.h"
 #include "platform/os_bitness.h"
 #include "probe/brand_string.h"
 #include "probe/long_mode.h"
@@ -31,13 +32,8 @@ TSystemProcessors SystemProcessors([[maybe_unused]] const TCpuidSnapshot& proces
 
 }  // namespace
 
-windows11::TFacts MachineWindows11Facts(const TCpuidSnapshot& processor) {
-  std::optional<TRawSMBiosTable> table;
-  try {
-    table = tables::MachineTableSource()();
-  } catch (const std::exception&) {
-    // The report says why the table could not be read; here it is only missing.
-  }
+windows11::TFacts MachineWindows11Facts(const TCpuidSnapshot& processor,
+                                        const std::optional<TRawSMBiosTable>& table) {
 #if defined(_WIN32)
   windows11::TFacts facts =
       windows11::GatherWindowsFacts(windows11::SystemWindowsSources(), table, processor);
@@ -52,6 +48,7 @@ TReportProbes MachineProbes(const TCpuidSnapshot& processor) {
   TReportProbes probes{tables::MachineTableSource(), [processor] { return HasLongMode(processor); },
                        [] { return platform::OperatingSystemIs64Bit(); }};
   probes.assessProcessor = [processor] { return AssessProcessor(processor); };
+  probes.hostName = [] { return platform::HostName(); };
   probes.systemProcessors = SystemProcessors(processor);
   return probes;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "probe/cpuid_snapshot.h"
 #include "probe/results_report.h"
@@ -11,11 +12,12 @@
 namespace velmora {
 
 // `processor`: the one reading of the processor that the report's answers derive from.
-TReportProbes MachineProbes(const TCpuidSnapshot& processor = ReadCpuidSnapshot());
+TReportProbes MachineProbes(const TCpuidSnapshot& processor);
 
-// What the Windows 11 check measures of this machine. It always describes the running
-// machine, also when the report reads a dump file's table.
-using TWindows11Probe = std::function<windows11::TFacts()>;
-windows11::TFacts MachineWindows11Facts(const TCpuidSnapshot& processor = ReadCpuidSnapshot());
+// What the Windows 11 check measures of this machine, given the firmware table the
+// report read (none when it read none), so that no reading is added for it.
+using TWindows11Probe = std::function<windows11::TFacts(const std::optional<TRawSMBiosTable>&)>;
+windows11::TFacts MachineWindows11Facts(const TCpuidSnapshot& processor,
+                                        const std::optional<TRawSMBiosTable>& table);
 
 }  // namespace velmora

@@ -23,4 +23,18 @@ void UseUtf8StandardStreams();
 // file or a pipe gets the UTF-8 bytes with each LF made CR LF, as Windows' text is.
 bool WriteStandardText(std::FILE* stream, std::string_view text);
 
+// `text` (lines ended by LF) with the system's line ends, as a redirected
+// WriteStandardText writes it: CR LF on Windows, unchanged elsewhere.
+std::string WithSystemLineEnds(std::string_view text);
+
+// Whether the program's console was made for it alone and shows its output: on Windows,
+// started by a double-click, a shortcut or Explorer (the console's process list holds
+// only this program), the console window closing as the program ends. False from a
+// console it shares (cmd, PowerShell, a script), with its output redirected, and on Linux.
+bool HasConsoleOfItsOwn();
+
+// Shows `prompt` on standard output and waits until Enter is pressed on the console (or
+// its input ends).
+void WaitForEnter(std::string_view prompt);
+
 }  // namespace velmora::platform

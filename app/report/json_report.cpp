@@ -1,5 +1,7 @@
 #include "app/report/json_report.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "probe/hardware_section.h"
@@ -12,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-json Requirement(const TRequirement& requirement) {
+json Requirement(const TInstructionRequirement& requirement) {
   return json{{"met", requirement.met}, {"missing", requirement.missing}};
 }
 
@@ -21,28 +23,45 @@ json Value(const std::optional<T>& value) {
   return value ? json(*value) : json(nullptr);
 }
 
-json Megabytes(const std::optional<std::uint64_t>& bytes) {
-  return bytes ? json(*bytes / (1024 * 1024)) : json(nullptr);
+json Text(const std::string& text) {
+  return text.empty() ? json(nullptr) : json(text);
 }
 
-// The Windows 11 check: the verdict, and for each requirement its state, its report
-// line's text and what was measured for it (null where nothing could be).
+// The Windows 11 check: the verdict, the keys of the requirements not met in the
+// report's order, and for each requirement its state, its report line's text, its advice
+// and who acts (null when nothing is to do), and what was measured for it (null where
+// nothing could be). Sizes are bytes.
 json Windows11(const windows11::TFacts& f) {
   const windows11::TResult result = windows11::Judge(f);
-  json w = {{"verdict", windows11::VerdictKey(result.verdict)}};
-  for (const windows11::TRequirement& r : result.requirements) {
-    w[r.key] = {{"state", windows11::StateKey(r.state)}, {"text", r.text}};
+  json w = {{"verdict", windows11::VerdictKey(result.verdict)}, {"reasons", json::array()}};
+  for (const windows11::TRequirementResult& r : result.requirements) {
+    const char* action = windows11::ActionKey(r.action);
+    w[r.key] = {{"state", windows11::StateKey(r.state)},
+                {"text", r.text},
+                {"advice", Text(r.advice)},
+                {"action", action ? json(action) : json(nullptr)}};
+    if (r.state == windows11::TCheckState::kNotMet) {
+      w["reasons"].push_back(r.key);
+    }
   }
+  w["clean_install_only"] = result.cleanInstallOnly;
   const bool signature = !f.processor.vendor.empty();
   w["processor"]["vendor"] = signature ? json(f.processor.vendor) : json(nullptr);
   w["processor"]["family"] = signature ? json(f.processor.family) : json(nullptr);
   w["processor"]["model"] = signature ? json(f.processor.model) : json(nullptr);
   w["processor"]["stepping"] = signature ? json(f.processor.stepping) : json(nullptr);
+  w["processor"]["platform_id_mask"] = Value(f.platformMask);
   w["cores_and_speed"]["logical_processors"] = Value(f.logicalProcessors.value);
   w["cores_and_speed"]["max_mhz"] = Value(f.maxMhz.value);
-  w["memory"]["memory_installed_mb"] = Megabytes(f.installedBytes.value);
-  w["memory"]["memory_usable_mb"] = Megabytes(f.usableBytes.value);
+  w["memory"]["memory_installed_bytes"] = Value(f.installedBytes.value);
+  w["memory"]["memory_usable_bytes"] = Value(f.usableBytes.value);
   w["system_disk"]["system_disk_bytes"] = Value(f.systemDiskBytes.value);
+  // Windows' check measures the Windows volume; Linux has none, and measures the disk.
+#if defined(_WIN32)
+  w["system_disk"]["measured"] = "volume";
+#else
+  w["system_disk"]["measured"] = "disk";
+#endif
   const auto& style = f.partitionStyle.value;
   w["system_disk"]["partition_style"] =
       style ? json(*style == windows11::TPartitionStyle::kGpt ? "gpt" : "mbr") : json(nullptr);
@@ -53,11 +72,63 @@ json Windows11(const windows11::TFacts& f) {
   w["secure_boot"]["enabled"] = Value(f.secureBoot.value);
   w["secure_boot"]["setup_mode"] = Value(f.setupMode);
   w["secure_boot"]["capable"] = Value(f.secureBootCapable);
-  w["tpm"]["visible"] = Value(f.tpmFound.value);
+  w["tpm"]["found"] = Value(f.tpmFound.value);
   w["tpm"]["version"] = f.tpmVersion == 2   ? json("2.0")
                         : f.tpmVersion == 1 ? json("1.2")
                                             : json(nullptr);
   return w;
+}
+
+// A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line break.
+std::string CsvField(const json& value) {
+  std::string text;
+  if (value.is_string()) {
+    text = value.get<std::string>();
+  } else if (value.is_array()) {
+    for (const json& item : value) {
+      text +=
+          (text.empty() ? "" : " ") + (item.is_string() ? item.get<std::string>() : item.dump());
+    }
+  } else if (!value.is_null()) {
+    text = value.dump();
+  }
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    return text;
+  }
+  std::string quoted = "\"";
+  for (const char c : text) {
+    quoted += c == '"' ? "\"\"" : std::string(1, c);
+  }
+  return quoted + "\"";
+}
+
+// The document as a header and one line, each column named by its JSON path, so that
+// the lines of many machines append into one sheet.
+std::string CsvText(const json& document) {
+  std::vector<std::string> paths = {"/hostname",
+                                    "/system/manufacturer",
+                                    "/system/product",
+                                    "/version",
+                                    "/source",
+                                    "/long_mode",
+                                    "/os_64bit",
+                                    "/x86_64_level",
+                                    "/windows11/verdict",
+                                    "/windows11/reasons"};
+  for (const windows11::TRequirementRow& row : windows11::RequirementRows()) {
+    paths.push_back(std::string("/windows11/") + row.key + "/state");
+  }
+  paths.push_back("/error");
+  std::string header, line;
+  for (const std::string& path : paths) {
+    const json::json_pointer pointer(path);
+    std::string name = path.substr(1);
+    std::replace(name.begin(), name.end(), '/', '.');
+    header += (header.empty() ? "" : ",") + name;
+    line += (&path == &paths.front() ? "" : ",") +
+            CsvField(document.contains(pointer) ? document[pointer] : json(nullptr));
+  }
+  return header + "\n" + line + "\n";
 }
 
 }  // namespace
@@ -65,27 +136,31 @@ json Windows11(const windows11::TFacts& f) {
 TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& windows11) {
   json document;
   document["version"] = VELMORA_VERSION;
+  document["hostname"] = Text(probes.hostName ? probes.hostName() : std::string());
+  document["system"] = {{"manufacturer", nullptr}, {"product", nullptr}};
   document["source"] = "none";
   document["smbios_version"] = nullptr;
   document["processors"] = json::array();
   document["baseboards"] = json::array();
   document["error"] = nullptr;
 
-  // One reader; what the source said of the table is noted as it hands it over.
+  // One reader; the table the source hands over is kept for the Windows 11 check, which
+  // reads no table of its own.
   std::optional<TRawSMBiosTable> seen;
   const TableSource noting = [&]() -> std::optional<TRawSMBiosTable> {
-    std::optional<TRawSMBiosTable> raw = probes.tableSource ? probes.tableSource() : std::nullopt;
-    if (raw) {
-      seen =
-          TRawSMBiosTable{raw->MajorVersion, raw->MinorVersion, raw->DmiRevision, {}, raw->Origin};
-    }
-    return raw;
+    seen = probes.tableSource ? probes.tableSource() : std::nullopt;
+    return seen;
   };
   TJsonReport report;
   try {
     const TSMBios reader(noting);
     for (const auto& processor : reader.ProcessorRecords()) {
       document["processors"].push_back(OnOneLine(processor->ProcessorVersionText()));
+    }
+    const TSystemInformation& system = *reader.SystemRecord();
+    if (system.HasStructure()) {
+      document["system"] = {{"manufacturer", Text(OnOneLine(system.ManufacturerText()))},
+                            {"product", Text(OnOneLine(system.ProductNameText()))}};
     }
     for (const auto& board : reader.BoardRecords()) {
       document["baseboards"].push_back({{"manufacturer", OnOneLine(board->BoardManufacturerText())},
@@ -113,7 +188,7 @@ TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& w
     }
   }
 
-  const TReadiness readiness = probes.assessProcessor();
+  const TReadiness readiness = probes.assessProcessor ? probes.assessProcessor() : TReadiness{};
   document["long_mode"] = probes.hasLongMode();
   document["os_64bit"] = probes.operatingSystemIs64Bit();
   document["x86_64_level"] = readiness.x86_64Level;
@@ -121,8 +196,11 @@ TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& w
                               {"windows_11_24h2", Requirement(readiness.windows11_24H2)}};
   document["virtualization"] = {{"hardware", readiness.vtx || readiness.amdv},
                                 {"hypervisor", readiness.hypervisor}};
-  document["windows11"] = windows11 ? Windows11(windows11()) : json(nullptr);
-  report.text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  document["windows11"] = windows11 ? Windows11(windows11(seen)) : json(nullptr);
+  // ASCII throughout (\u escapes): Windows PowerShell decodes a program's output with
+  // the console's code page, which would garble every accent.
+  report.text = document.dump(2, ' ', true, json::error_handler_t::replace) + "\n";
+  report.csv = CsvText(document);
   return report;
 }
 

@@ -1,10 +1,12 @@
-// velmora-report --json: everything the report knows, as one JSON document for fleet
-// tools. The fields (documented in docs/report.md and the manual page):
-//   version, source, smbios_version, processors, baseboards, long_mode, os_64bit,
-//   x86_64_level, requirements {windows_64bit, windows_11_24h2: {met, missing}},
+// velmora-report --json and --csv: everything the report knows, for fleet tools, as one
+// JSON document (ASCII, every other character as \uXXXX) or as a CSV header and line.
+// The fields (each documented once, in docs/report.md):
+//   version, hostname, system {manufacturer, product}, source, smbios_version,
+//   processors, baseboards, long_mode, os_64bit, x86_64_level,
+//   requirements {windows_64bit, windows_11_24h2: {met, missing}},
 //   virtualization {hardware, hypervisor}, error,
-//   windows11 {verdict, processor, cores_and_speed, memory, system_disk, uefi, secure_boot,
-//   tpm: {state, and the measured values}}
+//   windows11 {verdict, reasons, clean_install_only, and per requirement (rules.h's
+//   rows) {state, text, advice, action, and the measured values}}: null with a dump.
 #pragma once
 
 #include <optional>
@@ -17,13 +19,13 @@ namespace velmora {
 
 // The document for the machine that `probes` stand for, and whether the table could be
 // read (the error is in the document too). Firmware strings that are not valid UTF-8
-// have each bad byte replaced by U+FFFD; the text report keeps their bytes.
+// have each bad byte replaced by U+FFFD; the text report keeps their bytes. `windows11`
+// measures the machine on the table the report read; none leaves "windows11" null.
 struct TJsonReport {
-  std::string text;
+  std::string text;  // the JSON document
+  std::string csv;   // the same as a CSV header and one line
   bool tableRead = true;
 };
-TJsonReport MakeJsonReport(
-    const TReportProbes& probes,
-    const TWindows11Probe& windows11 = [] { return MachineWindows11Facts(); });
+TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& windows11 = {});
 
 }  // namespace velmora

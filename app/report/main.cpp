@@ -9,7 +9,15 @@ int main(int argc, char** argv) {
   velmora::platform::UseUtf8StandardStreams();
   // One reading of the processor for the whole report, the Windows 11 section included.
   const velmora::TCpuidSnapshot processor = velmora::ReadCpuidSnapshot();
-  return velmora::RunReportCommand(
+  const int status = velmora::RunReportCommand(
       velmora::platform::CommandLineArguments(argc, argv), velmora::MachineProbes(processor),
-      stdout, stderr, [&processor] { return velmora::MachineWindows11Facts(processor); });
+      stdout, stderr, [&processor](const std::optional<velmora::TRawSMBiosTable>& table) {
+        return velmora::MachineWindows11Facts(processor, table);
+      });
+  // Started by a double-click or a shortcut, the console window would close with the
+  // report in it before anyone could read it.
+  if (velmora::platform::HasConsoleOfItsOwn()) {
+    velmora::platform::WaitForEnter("\nPulsa Intro para cerrar.");
+  }
+  return status;
 }

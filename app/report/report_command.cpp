@@ -1,11 +1,13 @@
 #include "app/report/report_command.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "app/report/json_report.h"
 #include "app/report_file.h"
 #include "platform/command_line.h"
+#include "platform/file_stream.h"
 #include "probe/requirements_section.h"
 #include "tables/dump_file_source.h"
 #include "windows11/section.h"
@@ -16,37 +18,65 @@ namespace {
 
 constexpr const char* kProgram = "velmora-report";
 
-constexpr const char* kHelp =
+// Every line within 79 columns: an 80-column console (Windows' default) breaks longer
+// ones mid-word.
+constexpr const char* kHelpStart =
     "Uso: velmora-report [OPCIÓN]...\n"
-    "Muestra el informe de Velmora: el procesador y la placa madre tal como los describe\n"
-    "la tabla SMBIOS del firmware, si el procesador soporta 64 bits y si el sistema\n"
-    "operativo es de 64 bits. Escribe una línea por cada línea del informe.\n"
+    "Muestra el informe de Velmora: el procesador y la placa madre según la tabla\n"
+    "SMBIOS del firmware, si el procesador soporta 64 bits y si el sistema operativo\n"
+    "es de 64 bits.\n"
     "\n"
+    "  --requisitos         añade qué juegos de instrucciones cumple el procesador\n"
+    "                       (x86-64, Windows 10/11, Windows 11 24H2) y la sección\n"
+    "                       «Windows 11»: si este equipo puede pasar a Windows 11,\n"
+    "                       requisito por requisito, y qué hacer\n"
+    "  --json               en vez del informe, un documento JSON (ASCII) con todo\n"
+    "                       lo que sabe, para inventarios de muchos equipos\n"
+    "  --csv                en vez del informe, una cabecera y una línea CSV con lo\n"
+    "                       mismo, para juntar muchos equipos en una hoja de cálculo\n"
+    "  --veredicto          el estado de salida es el veredicto de Windows 11: 0 sí,\n"
+    "                       10 sí tras activar algo en el firmware, 11 no, 12 no se\n"
+    "                       sabe (para scripts de detección)\n"
+    "  --output ARCHIVO     guarda la salida en ARCHIVO en vez de mostrarla (el\n"
+    "                       informe como lo guarda la ventana: UTF-8, cada línea con\n"
+    "                       CR LF); un archivo que ya existe se reemplaza\n";
+#if defined(_WIN32)
+constexpr const char* kHelpSources =
     "  --from-dump ARCHIVO  lee la tabla SMBIOS de un volcado en vez de la de este\n"
-    "                       equipo: el formato de «dmidecode --dump-bin» o una tabla\n"
-    "                       en bruto como /sys/firmware/dmi/tables/DMI\n"
-    "  --output ARCHIVO     guarda el informe en ARCHIVO en vez de mostrarlo, como lo\n"
-    "                       guarda la ventana: UTF-8, cada línea terminada en CR LF;\n"
-    "                       un archivo que ya existe se reemplaza\n"
-    "  --requisitos         añade al informe la sección «Requisitos»: el nivel x86-64\n"
-    "                       del procesador, si cumple lo que piden Windows 10/11 de 64\n"
-    "                       bits y Windows 11 24H2 (y qué le falta), la virtualización;\n"
-    "                       y la sección «Windows 11»: si este equipo cumple sus\n"
-    "                       requisitos de hardware, uno por línea\n"
-    "  --json               en vez del informe, un documento JSON con todo lo que sabe\n"
-    "                       (para inventarios de muchos equipos; ver el manual)\n"
+    "                       equipo: una tabla en bruto, como la que da WMI\n"
+    "                       (MSSmBios_RawSMBiosTables), o el volcado de otro equipo\n"
     "  -h, --help           muestra esta ayuda y termina\n"
     "  -V, --version        muestra la versión y termina\n"
     "\n"
+    "La tabla de este equipo es la que da WMI (MSSmBios_RawSMBiosTables), o si no\n"
+    "GetSystemFirmwareTable; ninguna pide ser administrador. Abierto con doble clic\n"
+    "o desde un acceso directo, espera a que se pulse Intro antes de cerrar.\n";
+#else
+constexpr const char* kHelpSources =
+    "  --from-dump ARCHIVO  lee la tabla SMBIOS de un volcado en vez de la de este\n"
+    "                       equipo: el formato de «dmidecode --dump-bin» o una tabla\n"
+    "                       en bruto como /sys/firmware/dmi/tables/DMI\n"
+    "  -h, --help           muestra esta ayuda y termina\n"
+    "  -V, --version        muestra la versión y termina\n"
+    "\n"
+    "La tabla de este equipo es /sys/firmware/dmi/tables/DMI, que solo root lee; sin\n"
+    "ella, lo que el núcleo deja leer a todos.\n";
+#endif
+constexpr const char* kHelpEnd =
+    "\n"
     "Estado de salida: 0 si todo fue bien; 1 si no se pudo leer la tabla SMBIOS (el\n"
-    "informe se muestra igualmente, con «Desconocido» en lugar del hardware); 2 si las\n"
-    "opciones no son válidas.\n";
+    "informe se muestra igualmente, con «Desconocido» en lugar del hardware) o no se\n"
+    "pudo escribir la salida; 2 si las opciones no son válidas. Con --veredicto, el\n"
+    "del veredicto (salvo 1 y 2 como arriba).\n";
+
+enum class TFormat { kReport, kJson, kCsv };
 
 struct TOptions {
   bool help = false;
   bool version = false;
   bool requirements = false;
-  bool json = false;
+  bool verdictStatus = false;
+  TFormat format = TFormat::kReport;
   std::optional<std::string> dumpFile;
   std::optional<std::string> outputFile;
 };
@@ -68,6 +98,13 @@ const char* OptionWithValue(const std::string& arg) {
   return nullptr;
 }
 
+void SetFormat(TOptions& options, TFormat format) {
+  if (options.format != TFormat::kReport && options.format != format) {
+    throw EUsage("--json y --csv no se combinan");
+  }
+  options.format = format;
+}
+
 TOptions ParseOptions(const std::vector<std::string>& args) {
   TOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -79,7 +116,11 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--requisitos") {
       options.requirements = true;
     } else if (arg == "--json") {
-      options.json = true;
+      SetFormat(options, TFormat::kJson);
+    } else if (arg == "--csv") {
+      SetFormat(options, TFormat::kCsv);
+    } else if (arg == "--veredicto") {
+      options.verdictStatus = true;
     } else if (const char* name = OptionWithValue(arg)) {
       std::string value;
       if (arg == name) {
@@ -105,8 +146,11 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
       throw EUsage("argumento de más: «" + arg + "»");
     }
   }
-  if (options.json && (options.requirements || options.outputFile)) {
-    throw EUsage("--json no se combina con --requisitos ni con --output");
+  if (options.format != TFormat::kReport && options.requirements) {
+    throw EUsage("--json y --csv ya llevan los requisitos: no se combinan con --requisitos");
+  }
+  if (options.verdictStatus && options.dumpFile) {
+    throw EUsage("--veredicto no se combina con --from-dump: el volcado es de otro equipo");
   }
   return options;
 }
@@ -118,13 +162,27 @@ int WriteFailed(std::FILE* err, const char* what) {
   return kExitFailure;
 }
 
-bool WriteLines(std::FILE* out, const std::vector<std::string>& lines) {
+std::string JoinedLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {
     text += line;
     text += '\n';
   }
-  return platform::WriteStandardText(out, text);
+  return text;
+}
+
+// The verdict as --veredicto's exit status.
+int VerdictStatus(windows11::TVerdict verdict) {
+  switch (verdict) {
+    case windows11::TVerdict::kCapable:
+      return kExitCapable;
+    case windows11::TVerdict::kCapableAfterSetup:
+      return kExitCapableAfterSetup;
+    case windows11::TVerdict::kNotCapable:
+      return kExitNotCapable;
+    default:
+      return kExitUndetermined;
+  }
 }
 
 }  // namespace
@@ -140,7 +198,8 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     return kExitUsage;
   }
   if (options.help) {
-    const bool written = platform::WriteStandardText(out, kHelp);
+    const bool written =
+        platform::WriteStandardText(out, std::string(kHelpStart) + kHelpSources + kHelpEnd);
     return written ? kExitOk : WriteFailed(err, "la ayuda");
   }
   if (options.version) {
@@ -155,45 +214,76 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     probes.tableSource = tables::DumpFileSource(*options.dumpFile);
     probes.systemProcessors = {};
   }
-
-  if (options.json) {
-    const TJsonReport json = MakeJsonReport(probes, measured);
-    if (!platform::WriteStandardText(out, json.text)) {
-      return WriteFailed(err, "el informe");
-    }
-    return json.tableRead ? kExitOk : kExitFailure;
+  // The Windows 11 check takes the table the report's last reader got: no reading of
+  // its own.
+  auto lastTable = std::make_shared<std::optional<TRawSMBiosTable>>();
+  if (probes.tableSource) {
+    probes.tableSource = [source = probes.tableSource, lastTable] {
+      *lastTable = std::nullopt;
+      *lastTable = source();
+      return *lastTable;
+    };
   }
 
-  TStringListSink report;
-  std::optional<std::string> failure;  // set on failure, whatever the message holds
-  try {
-    CollectData(report, probes);
-  } catch (const std::exception& error) {
-    failure = error.what();  // the whole report is printed first, then the error
-  }
-  if (options.requirements) {
-    AppendRequirementLines(report, probes.assessProcessor());
-    if (measured) {
-      windows11::AppendSectionLines(report, windows11::Judge(measured()));
-    } else {
-      windows11::AppendSectionLeftOut(report);
+  std::string text;
+  bool failed = false;
+  std::optional<std::string> failure;  // a message for standard error, whatever it holds
+  std::optional<windows11::TVerdict> verdict;
+  if (options.format != TFormat::kReport) {
+    TWindows11Probe judged = measured;
+    if (measured && options.verdictStatus) {
+      judged = [&](const std::optional<TRawSMBiosTable>& table) {
+        windows11::TFacts facts = measured(table);
+        verdict = windows11::Judge(facts).verdict;
+        return facts;
+      };
     }
+    const TJsonReport report = MakeJsonReport(probes, judged);
+    text = options.format == TFormat::kJson ? report.text : report.csv;
+    failed = !report.tableRead;  // the document says why
+  } else {
+    TStringListSink report;
+    try {
+      CollectData(report, probes);
+    } catch (const std::exception& error) {
+      failed = true;
+      failure = error.what();  // the whole report is printed first, then the error
+    }
+    if (options.requirements) {
+      AppendRequirementLines(report,
+                             probes.assessProcessor ? probes.assessProcessor() : TReadiness{});
+      if (measured) {
+        const windows11::TResult result = windows11::Judge(measured(*lastTable));
+        verdict = result.verdict;
+        windows11::AppendSectionLines(report, result);
+      } else {
+        windows11::AppendSectionLeftOut(report);
+      }
+    } else if (options.verdictStatus && measured) {
+      verdict = windows11::Judge(measured(*lastTable)).verdict;
+    }
+    text = options.outputFile ? ReportFileText(report.Lines()) : JoinedLines(report.Lines());
   }
+
   if (options.outputFile) {
     try {
-      SaveReport(report.Lines(), *options.outputFile);
+      platform::WriteWholeFile(*options.outputFile, options.format == TFormat::kReport
+                                                        ? text
+                                                        : platform::WithSystemLineEnds(text));
     } catch (const std::exception& error) {
       platform::WriteStandardText(err, std::string(kProgram) + ": " + error.what() + "\n");
       return kExitFailure;
     }
-  } else if (!WriteLines(out, report.Lines())) {
+  } else if (!platform::WriteStandardText(out, text)) {
     return WriteFailed(err, "el informe");
   }
   if (failure) {
     platform::WriteStandardText(err, std::string(kProgram) + ": " + *failure + "\n");
-    return kExitFailure;
   }
-  return kExitOk;
+  if (options.verdictStatus && verdict) {
+    return VerdictStatus(*verdict);
+  }
+  return failed ? kExitFailure : kExitOk;
 }
 
 }  // namespace velmora

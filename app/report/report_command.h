@@ -15,14 +15,19 @@ enum TExitStatus {
   kExitOk = 0,
   kExitFailure = 1,  // the SMBIOS table could not be read, or the report not written
   kExitUsage = 2,    // the options are not valid
+  // With --veredicto, Windows 11's verdict.
+  kExitCapable = 0,
+  kExitCapableAfterSetup = 10,
+  kExitNotCapable = 11,
+  kExitUndetermined = 12,
 };
 
 // Runs the command with its arguments (without the program name), writing the report
 // to `out` and messages to `err`. `probes` stands for the machine; --from-dump
-// replaces its table source. `windows11` measures the machine for --requisitos and
-// --json, always this one.
-int RunReportCommand(
-    const std::vector<std::string>& args, TReportProbes probes, std::FILE* out, std::FILE* err,
-    const TWindows11Probe& windows11 = [] { return MachineWindows11Facts(); });
+// replaces its table source. `windows11` measures the machine for --requisitos, --json,
+// --csv and --veredicto, on the table the report read: always this machine.
+// Without `windows11` the check is left out.
+int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes, std::FILE* out,
+                     std::FILE* err, const TWindows11Probe& windows11 = {});
 
 }  // namespace velmora

@@ -39,7 +39,7 @@ namespace Unit1 {
 TForm1* Form1 = nullptr;
 std::string WorkDir;
 TScratchFolder ScratchFolder;
-std::function<TReportProbes()> ReportProbes = [] { return MachineProbes(); };
+std::function<TReportProbes()> ReportProbes = [] { return MachineProbes(ReadCpuidSnapshot()); };
 const platform::TUserFolders* UserFolders = &platform::SystemUserFolders();
 std::function<bool(const std::string& target)> ShellOpen = platform::ShellOpen;
 

@@ -13,4 +13,14 @@ bool WriteStandardText(std::FILE* stream, std::string_view text) {
          std::fflush(stream) == 0 && !std::ferror(stream);
 }
 
+std::string WithSystemLineEnds(std::string_view text) {
+  return std::string(text);
+}
+
+bool HasConsoleOfItsOwn() {
+  return false;  // a terminal stays open after its programs end
+}
+
+void WaitForEnter(std::string_view) {}
+
 }  // namespace velmora::platform

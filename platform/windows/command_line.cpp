@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/windows/text_encoding.h"
 
@@ -64,6 +65,12 @@ bool WriteStandardText(std::FILE* stream, std::string_view text) {
   if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
     return WriteConsoleText(handle, Utf8ToWide(std::string(text)));
   }
+  const std::string lines = WithSystemLineEnds(text);
+  return std::fwrite(lines.data(), 1, lines.size(), stream) == lines.size() &&
+         std::fflush(stream) == 0 && !std::ferror(stream);
+}
+
+std::string WithSystemLineEnds(std::string_view text) {
   std::string lines;
   lines.reserve(text.size() + text.size() / 32);
   for (const char c : text) {
@@ -72,8 +79,35 @@ bool WriteStandardText(std::FILE* stream, std::string_view text) {
     }
     lines += c;
   }
-  return std::fwrite(lines.data(), 1, lines.size(), stream) == lines.size() &&
-         std::fflush(stream) == 0 && !std::ferror(stream);
+  return lines;
+}
+
+bool HasConsoleOfItsOwn() {
+  DWORD processes[2] = {};
+  if (GetConsoleProcessList(processes, 2) != 1) {
+    return false;
+  }
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  return output && output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode);
+}
+
+void WaitForEnter(std::string_view prompt) {
+  WriteStandardText(stdout, prompt);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!input || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) {
+    return;
+  }
+  FlushConsoleInputBuffer(input);  // keys pressed while the report was made do not count
+  SetConsoleMode(input, mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+  wchar_t typed[64];
+  DWORD read = 0;
+  while (ReadConsoleW(input, typed, 64, &read, nullptr) && read > 0) {
+    if (std::wstring_view(typed, read).find_first_of(L"\r\n") != std::wstring_view::npos) {
+      break;
+    }
+  }
 }
 
 }  // namespace velmora::platform

@@ -58,6 +58,28 @@ gather "$work/programs/crashing" crashing
 gather "$work/programs/failing" failing
 gather "$work/programs/unreadable" unreadable
 
+# The docs' condition holds on a capable machine's facts and survives the error
+# document's (no windows11 there): a play with it runs on both without failing.
+when=$(sed -n "s/^when: \(.*\)$/\1/p" "$(dirname "$0")/../../docs/report.md" | head -n 1)
+[ -n "$when" ] || { echo "no 'when:' condition in docs/report.md" >&2; exit 1; }
+for name in working missing; do
+  cat >"$work/play-$name.yml" <<YAML
+- hosts: localhost
+  connection: local
+  gather_facts: false
+  tasks:
+    - setup:
+        fact_path: $work/$name/facts.d
+        filter: ansible_local
+    - debug:
+        msg: "capable"
+      when: $when
+YAML
+  ansible-playbook -i localhost, "$work/play-$name.yml" >"$work/play-$name.txt" ||
+    { cat "$work/play-$name.txt" >&2; echo "the docs' condition fails on the $name facts" >&2; exit 1; }
+done
+echo "the docs' condition evaluates on a working machine's facts and on the error document"
+
 /usr/bin/python3 - "$work" "$report" <<'PY'
 import json, sys
 work, report = sys.argv[1], sys.argv[2]

@@ -7,12 +7,14 @@
 #include <io.h>
 #endif
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "app/report/report_command.h"
 #include "probe/report_texts.h"
+#include "probe/text_layout.h"
 #include "support/fake_processor.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
@@ -113,7 +115,8 @@ TRun RunCommand(const std::vector<std::string>& args, TableSource machine = test
   std::FILE* err = std::tmpfile();
   const TReportProbes probes{std::move(machine), [] { return true; }, [] { return false; },
                              FixedReadiness};
-  const int status = RunReportCommand(args, probes, out, err, FixedWindows11Facts);
+  const int status =
+      RunReportCommand(args, probes, out, err, [](const auto&) { return FixedWindows11Facts(); });
   return {status, Contents(out), Contents(err)};
 }
 
@@ -178,8 +181,13 @@ TEST(ReportCommand, UsageErrorsExitWithTwoAndSayWhy) {
       {{"--verbose"}, "opción desconocida: «--verbose»"},
       {{"--outputx"}, "opción desconocida: «--outputx»"},
       {{"extra"}, "argumento de más: «extra»"},
-      {{"--json", "--output", "x.txt"}, "--json no se combina con --requisitos ni con --output"},
-      {{"--requisitos", "--json"}, "--json no se combina con --requisitos ni con --output"},
+      {{"--requisitos", "--json"},
+       "--json y --csv ya llevan los requisitos: no se combinan con --requisitos"},
+      {{"--csv", "--requisitos"},
+       "--json y --csv ya llevan los requisitos: no se combinan con --requisitos"},
+      {{"--json", "--csv"}, "--json y --csv no se combinan"},
+      {{"--veredicto", "--from-dump", "x.bin"},
+       "--veredicto no se combina con --from-dump: el volcado es de otro equipo"},
   };
   for (const Case& c : cases) {
     const TRun run = RunCommand(c.args);
@@ -290,7 +298,7 @@ TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
   const TRun run = RunCommand({"--from-dump", dump, "--json"});
   EXPECT_EQ(run.status, 0) << run.err;
   const nlohmann::json json = nlohmann::json::parse(run.out);
-  EXPECT_EQ(json["version"], "1.0");
+  EXPECT_EQ(json["version"], "1.0.0");
   EXPECT_EQ(json["source"], "dump");
   EXPECT_TRUE(json["smbios_version"].is_null());  // a raw table has no entry point
   EXPECT_EQ(json["processors"], nlohmann::json::array({"Xeon\xEF\xBF\xBD"}));
@@ -325,15 +333,176 @@ TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
   EXPECT_EQ(w["processor"]["model"], 0x8E);
   EXPECT_EQ(w["processor"]["stepping"], 0xA);
   EXPECT_EQ(w["cores_and_speed"]["logical_processors"], 8);
-  EXPECT_EQ(w["memory"]["memory_installed_mb"], 8192);
-  EXPECT_EQ(w["memory"]["memory_usable_mb"], 7168);
+  EXPECT_EQ(w["memory"]["memory_installed_bytes"], 8 * windows11::kGiB);
+  EXPECT_EQ(w["memory"]["memory_usable_bytes"], 7 * windows11::kGiB);
   EXPECT_EQ(w["system_disk"]["partition_style"], "gpt");
   EXPECT_EQ(w["uefi"]["firmware"], "uefi");
   EXPECT_EQ(w["uefi"]["uefi_bits"], 64);
   EXPECT_EQ(w["secure_boot"]["enabled"], false);
   EXPECT_EQ(w["tpm"]["state"], "can_enable");
-  EXPECT_EQ(w["tpm"]["visible"], false);
+  EXPECT_EQ(w["tpm"]["found"], false);
   EXPECT_TRUE(w["tpm"]["version"].is_null());
+}
+
+// What a fleet needs of one machine: an ASCII document that names the machine, its
+// model (SMBIOS type 1, as dmidecode -t 1 shows the ASUS UX305LA's table) and, for each
+// requirement, the advice and who acts, with the keys not met in the report's order.
+TEST(ReportCommand, JsonForFleetsNamesTheMachineAndWhatToDo) {
+  const TRun run = RunCommand({"--json"}, tables::DumpFileSource(kFixture));
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const unsigned char c : run.out) {
+    ASSERT_LT(c, 0x80) << "a byte outside ASCII";
+  }
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  EXPECT_TRUE(json["hostname"].is_string() || json["hostname"].is_null());
+  EXPECT_EQ(json["system"]["manufacturer"], "ASUSTeK COMPUTER INC.");
+  EXPECT_EQ(json["system"]["product"], "UX305LA");
+  const nlohmann::json& w = json["windows11"];
+  EXPECT_EQ(w["reasons"], nlohmann::json::array());
+  EXPECT_EQ(w["tpm"]["action"], "firmware_setup");
+  EXPECT_NE(w["tpm"]["advice"].get<std::string>().find("Intel PTT"), std::string::npos);
+  EXPECT_EQ(w["secure_boot"]["action"], "firmware_setup");
+  EXPECT_TRUE(w["processor"]["advice"].is_null());
+  EXPECT_TRUE(w["processor"]["action"].is_null());
+  EXPECT_EQ(w["memory"]["memory_installed_bytes"], 8 * windows11::kGiB);
+  // Accents as \u escapes, decoded again by any JSON reader.
+  EXPECT_NE(run.out.find("\\u00ed"), std::string::npos);
+  EXPECT_EQ(w["secure_boot"]["text"], "S\xC3\xAD (desactivado)");
+}
+
+TEST(ReportCommand, OutputTakesTheJsonAndTheCsvAsStandardOutputGetsThem) {
+  test::TTempDir dir;
+  for (const char* format : {"--json", "--csv"}) {
+    SCOPED_TRACE(format);
+    const std::string file = dir / "salida";
+    const TRun printed = RunCommand({format, "--from-dump", kFixture});
+    const TRun saved = RunCommand({format, "--from-dump", kFixture, "--output", file});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.out, "");
+    const auto bytes = test::ReadFileBytes(file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), printed.out);
+  }
+}
+
+// One header and one line, the columns named as the JSON's fields, so that the lines of
+// many machines make one sheet.
+TEST(ReportCommand, CsvIsAHeaderAndOneLineNamedAsTheJson) {
+  const TRun run = RunCommand({"--csv"}, tables::DumpFileSource(kFixture));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::size_t end = run.out.find('\n');
+  ASSERT_NE(end, std::string::npos);
+  const std::string header = run.out.substr(0, end);
+  const std::string line = run.out.substr(end + 1);
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line after the header";
+  const auto fields = [](const std::string& text) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (const char c : text) {
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (c == ',' && !quoted) {
+        cells.emplace_back();
+      } else if (c != '\n') {
+        cells.back() += c;
+      }
+    }
+    return cells;
+  };
+  const std::vector<std::string> names = fields(header), values = fields(line);
+  ASSERT_EQ(names.size(), values.size());
+  const auto value = [&](const std::string& name) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) {
+        return values[i];
+      }
+    }
+    ADD_FAILURE() << "no column " << name;
+    return std::string();
+  };
+  EXPECT_EQ(value("system.manufacturer"), "ASUSTeK COMPUTER INC.");
+  EXPECT_EQ(value("windows11.verdict"), "capable_after_setup");
+  EXPECT_EQ(value("windows11.tpm.state"), "can_enable");
+  EXPECT_EQ(value("windows11.reasons"), "");
+}
+
+// --veredicto: the exit status says Windows 11's verdict, for detection scripts.
+TEST(ReportCommand, VeredictoExitsWithTheVerdict) {
+  const struct {
+    std::function<void(windows11::TFacts&)> change;
+    int status;
+  } cases[] = {
+      {[](windows11::TFacts& f) {
+         f.tpmFound = windows11::TMeasured<bool>::Of(true), f.tpmVersion = 2;
+       },
+       0},
+      {[](windows11::TFacts&) {}, 10},  // the TPM to switch on
+      {[](windows11::TFacts& f) {
+         f.processor = {"GenuineIntel", 6, 0x5E, 3};
+       },
+       11},
+      {[](windows11::TFacts& f) { f.maxMhz = windows11::TMeasured<unsigned>::Unknown("?"); }, 12},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--veredicto"},
+                                                 {"--veredicto", "--requisitos"},
+                                                 {"--veredicto", "--json"}}) {
+      SCOPED_TRACE(c.status);
+      std::FILE* out = std::tmpfile();
+      std::FILE* err = std::tmpfile();
+      const TReportProbes probes{test::NoTable(), [] { return true; }, [] { return false; },
+                                 FixedReadiness};
+      const int status = RunReportCommand(args, probes, out, err, [&](const auto&) {
+        windows11::TFacts facts = FixedWindows11Facts();
+        c.change(facts);
+        return facts;
+      });
+      std::fclose(out);
+      std::fclose(err);
+      EXPECT_EQ(status, c.status);
+    }
+  }
+}
+
+// The Windows 11 check reads no table of its own: it takes the one the report's readers
+// got, two readings in all.
+TEST(ReportCommand, TheWindows11CheckTakesTheReportsTable) {
+  for (const char* option : {"--requisitos", "--json"}) {
+    SCOPED_TRACE(option);
+    int readings = 0;
+    const TableSource source = tables::DumpFileSource(kFixture);
+    const TReportProbes probes{[&] { return ++readings, source(); }, [] { return true; },
+                               [] { return false; }, FixedReadiness};
+    std::size_t given = 0;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    RunReportCommand({option}, probes, out, err, [&](const std::optional<TRawSMBiosTable>& table) {
+      given = table ? table->Data.size() : 0;
+      return FixedWindows11Facts();
+    });
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_EQ(readings, std::string(option) == "--json" ? 1 : 2);
+    EXPECT_EQ(given, source()->Data.size());
+  }
+}
+
+// The help fits an 80-column console (79 characters and the cursor), Windows' default.
+TEST(ReportCommand, HelpFitsSeventyNineColumns) {
+  const TRun run = RunCommand({"--help"});
+  std::size_t start = 0;
+  while (start < run.out.size()) {
+    const std::size_t end = run.out.find('\n', start);
+    const std::string line = run.out.substr(start, end - start);
+    EXPECT_LE(DisplayWidth(line), 79u) << line;
+    start = end + 1;
+  }
+#if defined(_WIN32)
+  EXPECT_EQ(run.out.find("/sys/"), std::string::npos);
+  EXPECT_EQ(run.out.find("dmidecode"), std::string::npos);
+  EXPECT_NE(run.out.find("MSSmBios_RawSMBiosTables"), std::string::npos);
+#else
+  EXPECT_NE(run.out.find("/sys/firmware/dmi/tables/DMI"), std::string::npos);
+#endif
 }
 
 // The JSON's hardware virtualization is VT-x or AMD-V: an AMD processor with AMD-V
@@ -433,7 +602,7 @@ TEST(ReportCommand, HelpAndVersion) {
   EXPECT_EQ(RunCommand({"-h"}).out, help.out);
   const TRun version = RunCommand({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "velmora-report 1.0\n");
+  EXPECT_EQ(version.out, "velmora-report 1.0.0\n");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ BENCHMARK(BM_ReaderOnPackedTable)
 void BM_Command(benchmark::State& state) {
   static const std::vector<std::vector<std::string>> kModes = {{}, {"--requisitos"}, {"--json"}};
   const std::vector<std::string>& args = kModes.at(static_cast<std::size_t>(state.range(0)));
-  const TReportProbes probes = MachineProbes();
+  const TReportProbes probes = MachineProbes(ReadCpuidSnapshot());
   std::FILE* out = std::fopen("/dev/null", "w");
   std::FILE* err = std::fopen("/dev/null", "w");
   for (auto _ : state) {
