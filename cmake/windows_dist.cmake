@@ -3,7 +3,9 @@
 #   velmora.exe, velmora-report.exe            stripped, each with a debug link to
 #   velmora.exe.debug, velmora-report.exe.debug  its debug information beside it
 #   velmora-VERSION-ARCH.msi                    the installer (scripts/make-msi.sh)
-#   velmora-VERSION-ARCH.zip                    the two programs, for those who copy them
+#   velmora-VERSION-ARCH.zip                    the two programs, for those who copy them,
+#                                               with LEEME.txt, "Comprobar Windows 11.cmd"
+#                                               and the Ansible facts script velmora.ps1
 # Every file carries SOURCE_DATE_EPOCH's time, so one commit gives the same bytes.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(arch x64)
@@ -35,17 +37,33 @@ add_custom_command(OUTPUT ${dist}/${name}.msi
     ${dist} ${dist}/${name}.msi
   DEPENDS ${shipped} ${PROJECT_SOURCE_DIR}/scripts/make-msi.sh ${PROJECT_SOURCE_DIR}/scripts/msi-normalise.pl
     ${PROJECT_SOURCE_DIR}/resources/windows/velmora.wxs ${PROJECT_SOURCE_DIR}/resources/windows/velmora.ico
+    ${PROJECT_SOURCE_DIR}/resources/windows/velmora.ps1
   COMMENT "Building the installer ${name}.msi"
   VERBATIM)
+# Beside the programs in the archive: how to use them (LEEME.txt), the Windows 11 check
+# for a double-click ("Comprobar Windows 11.cmd") and the Ansible facts script, each with
+# Windows' line ends and SOURCE_DATE_EPOCH's time.
+set(extras "")
+foreach(extra LEEME.txt "Comprobar Windows 11.cmd" velmora.ps1)
+  add_custom_command(OUTPUT "${dist}/${extra}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
+    COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/resources/windows/${extra}" "${dist}/${extra}"
+    COMMAND sed -i "s/\r*$/\r/" "${dist}/${extra}"
+    COMMAND touch -d @${epoch} "${dist}/${extra}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/resources/windows/${extra}"
+    COMMENT "Copying ${extra} for the archive"
+    VERBATIM)
+  list(APPEND extras "${dist}/${extra}")
+endforeach()
 # The archive: entries in a fixed order, dated as the files (SOURCE_DATE_EPOCH, in UTC),
 # without the extra fields that would record access times or owners.
 find_program(ZIP zip REQUIRED)  # make windows installs it
 add_custom_command(OUTPUT ${dist}/${name}.zip
   COMMAND ${CMAKE_COMMAND} -E rm -f ${dist}/${name}.zip
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -q -X -D -9 ${dist}/${name}.zip
-    velmora.exe velmora-report.exe
+    velmora.exe velmora-report.exe LEEME.txt "Comprobar Windows 11.cmd" velmora.ps1
   WORKING_DIRECTORY ${dist}
-  DEPENDS ${shipped}
+  DEPENDS ${shipped} ${extras}
   COMMENT "Packing ${name}.zip"
   VERBATIM)
 add_custom_target(velmora_dist ALL DEPENDS ${shipped} ${dist}/${name}.msi ${dist}/${name}.zip)

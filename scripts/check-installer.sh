@@ -1,26 +1,52 @@
 #!/usr/bin/env bash
 # The 64-bit installer under Wine, in a fresh prefix, as users install, upgrade and
-# remove it. By default for the installing user alone: both programs in
-# %LOCALAPPDATA%\Programs\Velmora, a shortcut "Velmora" in the user's Start menu whose
-# target exists and starts and whose working folder is the user's Documents, the program
-# able to write beside itself ("JUNTO APP"), an entry in the installed programs with
-# publisher, version and icon; a newer version replaces it (one entry left); removal
-# takes away every file and registry key that the install added. Then the same for every
-# user (ALLUSERS=1) under Program Files.
-#   check-installer.sh [BUILD]    (default: build-windows64; needs a display)
+# remove it. By default for the installing user alone: both programs and the Ansible
+# facts script in %LOCALAPPDATA%\Programs\Velmora, a Start-menu folder "Velmora" with a
+# shortcut "Velmora" whose target exists and starts and whose working folder is the
+# user's Documents, and a shortcut "Comprobar Windows 11" that opens
+# velmora-report.exe --requisitos in a console of its own, which shows the Windows 11
+# section and waits for Enter; the program able to write beside itself ("JUNTO APP"), an
+# entry in the installed programs with publisher, version and icon; a newer version
+# replaces it (one entry left); removal takes away every file and registry key that the
+# install added. Then the same for every user (ALLUSERS=1) under Program Files. Last,
+# the 32-bit installer and then the 64-bit one leave one Velmora, whose removal leaves
+# nothing. Only this run's processes are ended (its own prefix's), and Wine's menu
+# builder is off: nothing lands in the host user's menu folders.
+#   check-installer.sh [BUILD] [BUILD32]  (default: build-windows64 build-windows32; needs
+#                                          a display)
 set -euo pipefail
+# Wine names files through the Unix locale: a UTF-8 one, whatever the caller's (with
+# LC_ALL=C a folder named in Cyrillic or Greek cannot be made).
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/.."
 build=${1:-build-windows64}
+build32=${2:-build-windows32}
 msi=$(cd "$build/dist" && pwd)/$(cd "$build/dist" && ls velmora-*-x64.msi | head -n 1)
+msi32=$(cd "$build32/dist" && pwd)/$(cd "$build32/dist" && ls velmora-*-x86.msi | head -n 1)
+reader=$(cd "$build/tests/windows" && pwd)/console_reader.exe
 version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64 server=/usr/lib/wine/wineserver
+host_menus() {
+  find "${XDG_DATA_HOME:-$HOME/.local/share}/applications" "$HOME/.config/menus" \
+    "$HOME/Desktop" -maxdepth 4 2>/dev/null | sort || true
+}
+host_menus >"$work/host-menus-before"
 cleanup() {
-  "$server" -k 2>/dev/null || true
+  "$server" -k 2>/dev/null || true  # this prefix's processes alone
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Whether a velmora.exe of this run's prefix runs (another run's has another prefix).
+ours_running() {
+  local pid
+  for pid in $(pgrep -f 'velmora\.exe' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
 "$wine" wineboot -i >/dev/null 2>&1
 "$server" -w
 drive=$WINEPREFIX/drive_c
@@ -30,8 +56,8 @@ shortcut_of() {
   local place
   for place in "ProgramData/Microsoft/Windows/Start Menu/Programs" \
     "$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"; do
-    if [ -f "$drive/$place/Velmora.lnk" ]; then
-      echo "$drive/$place/Velmora.lnk"
+    if [ -f "$drive/$place/Velmora/${1:-Velmora}.lnk" ]; then
+      echo "$drive/$place/Velmora/${1:-Velmora}.lnk"
       return
     fi
   done
@@ -63,6 +89,8 @@ product_icon() {
   [ -n "$icon" ] && [ -f "$drive/${icon//\\\\//}" ] && echo "$icon"
 }
 fail() { echo "installer: $*" >&2; exit 1; }
+# A file of the prefix's drive C: as Windows names it.
+winepath_of() { local path=${1#"$drive"/}; echo "C:\\${path//\//\\}"; }
 
 check_scope() {  # $1: what the installs add to msiexec's command line; $2: the programs' folder
   local scope=$1 programs=$2 windows_programs
@@ -72,8 +100,8 @@ check_scope() {  # $1: what the installs add to msiexec's command line; $2: the 
   "$wine" msiexec /i "Z:$msi" /qn $scope
   "$server" -w
   shortcut=$(shortcut_of)
-  [ -n "$shortcut" ] || fail "no Start-menu shortcut Velmora.lnk"
-  for file in "$programs/velmora.exe" "$programs/velmora-report.exe"; do
+  [ -n "$shortcut" ] || fail "no Start-menu shortcut Velmora\\Velmora.lnk"
+  for file in "$programs/velmora.exe" "$programs/velmora-report.exe" "$programs/velmora.ps1"; do
     [ -f "$file" ] || fail "missing after install: ${file#"$drive"/}"
   done
   names "$shortcut" "$windows_programs\\velmora.exe" ||
@@ -100,17 +128,27 @@ check_scope() {  # $1: what the installs add to msiexec's command line; $2: the 
   "$wine" start /unix "$shortcut" &
   started=0
   for _ in $(seq 1 100); do
-    if pgrep -f 'Velmora.velmora\.exe' >/dev/null; then
+    if ours_running; then
       started=1
       break
     fi
     sleep 0.2
   done
   [ "$started" -eq 1 ] || fail "the shortcut did not start velmora.exe"
-  sleep 2
-  pkill -f 'Velmora.velmora\.exe' || true
+  "$server" -k  # ends this prefix's programs only
   "$server" -w
   echo "velmora.exe started from the shortcut"
+
+  echo "== the shortcut \"Comprobar Windows 11\" shows the answer and waits for Enter"
+  windows11=$(shortcut_of "Comprobar Windows 11")
+  [ -n "$windows11" ] || fail "no Start-menu shortcut Velmora\\Comprobar Windows 11.lnk"
+  names "$windows11" "$windows_programs\\velmora-report.exe" ||
+    fail "the Windows 11 shortcut does not point at $windows_programs\\velmora-report.exe"
+  shown=$("$wine" "$reader" "$(winepath_of "$windows11")" "Pulsa Intro para cerrar.") ||
+    fail "the Windows 11 shortcut's console did not show its answer and wait for Enter"
+  grep -q "^  ¿Windows 11?          :  " <<<"$shown" || fail "its console shows no verdict: $shown"
+  "$server" -w
+  echo "its console shows the verdict, waits for Enter, and Enter ends it"
 
   echo "== upgrade to a newer version"
   newer=$work/velmora-9.9.9-x64.msi
@@ -127,19 +165,24 @@ check_scope() {  # $1: what the installs add to msiexec's command line; $2: the 
   echo "== msiexec /x /qn"
   "$wine" msiexec /x "Z:$newer" /qn $scope
   "$server" -w
-  files >"$work/files-after"
-  keys >"$work/keys-after"
-  left=$(comm -13 "$work/files-before" "$work/files-after"; comm -13 "$work/keys-before" "$work/keys-after")
   # Wine's msiexec itself leaves what it always leaves (its cache folder and the keys of
   # Windows Installer's own bookkeeping); nothing of Velmora's may stay.
-  velmora=$(printf '%s\n' "$left" | grep -i -E 'velmora|tarnwick|Program Files.Velmora|\{[0-9A-F-]{36}\}' || true)
-  if [ -n "$velmora" ]; then
-    printf '%s\n' "$velmora" >&2
-    fail "removal left these behind"
-  fi
+  nothing_left removal
   [ -z "$(entries)" ] || fail "the entry stayed in the installed programs"
   echo "removed: nothing of Velmora's left (files and registry compared with before the install)"
   [ -z "$(shortcut_of)" ] || fail "the shortcut stayed"
+}
+
+# Whether nothing of Velmora's is left compared with before the first install.
+nothing_left() {
+  files >"$work/files-after"
+  keys >"$work/keys-after"
+  left=$(comm -13 "$work/files-before" "$work/files-after"; comm -13 "$work/keys-before" "$work/keys-after")
+  velmora=$(printf '%s\n' "$left" | grep -i -E 'velmora|tarnwick|Program Files.Velmora|\{[0-9A-F-]{36}\}' || true)
+  if [ -n "$velmora" ]; then
+    printf '%s\n' "$velmora" >&2
+    fail "$1 left these behind"
+  fi
 }
 
 files >"$work/files-before"
@@ -147,3 +190,25 @@ keys >"$work/keys-before"
 check_scope "" "$user_folder/AppData/Local/Programs/Velmora"
 [ ! -e "$drive/Program Files/Velmora" ] || fail "a per-user install wrote to Program Files"
 check_scope ALLUSERS=1 "Program Files/Velmora"
+
+echo "== the 32-bit installer, then the 64-bit one: one Velmora"
+"$wine" msiexec /i "Z:$msi32" /qn
+"$server" -w
+[ "$(entries | grep -c .)" -eq 1 ] || fail "the 32-bit installer did not leave one entry"
+"$wine" msiexec /i "Z:$msi" /qn
+"$server" -w
+entry=$(entries)
+echo "$entry"
+[ "$(echo "$entry" | grep -c .)" -eq 1 ] || fail "both installers stay registered"
+[ -f "$drive/$user_folder/AppData/Local/Programs/Velmora/velmora.exe" ] ||
+  fail "the programs went when the 64-bit installer replaced the 32-bit one"
+"$wine" msiexec /x "Z:$msi" /qn
+"$server" -w
+[ -z "$(entries)" ] || fail "an entry stayed after removing the 64-bit installer"
+nothing_left "removing the 64-bit installer after the 32-bit one"
+echo "one Velmora after both installers, and nothing left after its removal"
+
+host_menus >"$work/host-menus-after"
+cmp -s "$work/host-menus-before" "$work/host-menus-after" ||
+  fail "the installs changed the host's menu folders: $(comm -13 "$work/host-menus-before" "$work/host-menus-after")"
+echo "the host user's menu folders are as they were"

@@ -4,6 +4,9 @@
 # bytes as the Linux command for every shared SMBIOS table, system DLLs only, the
 # identity resources in every program, and the window program's start-up time.
 set -euo pipefail
+# Wine names files through the Unix locale: a UTF-8 one, whatever the caller's (with
+# LC_ALL=C a folder named in Cyrillic or Greek cannot be made).
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/.."
 win64=build-windows64 win32=build-windows32 linux=build
 shared=${VELMORA_SHARED_DUMPS:-../shared/smbios-dumps}

@@ -7,6 +7,9 @@
 # processor (long mode) and on one without long mode (QEMU's Pentium III).
 # The binfmt_misc entry that hands 32-bit programs to QEMU lives only while this runs.
 set -euo pipefail
+# Wine names files through the Unix locale: a UTF-8 one, whatever the caller's (with
+# LC_ALL=C a folder named in Cyrillic or Greek cannot be made).
+export LC_ALL=C.UTF-8
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 cd "$(dirname "$0")/.."
 win32=$PWD/build-windows32 linux=$PWD/build

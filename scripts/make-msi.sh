@@ -24,12 +24,13 @@ uuid() {
 # wixl takes files by relative paths: a folder of its own with everything it packs.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$folder/velmora.exe" "$folder/velmora-report.exe" "$here/resources/windows/velmora.ico" "$work/"
+cp "$folder/velmora.exe" "$folder/velmora-report.exe" "$here/resources/windows/velmora.ico" \
+  "$here/resources/windows/velmora.ps1" "$work/"
 touch -d "@$epoch" "$work"/*  # the times stored in the cabinet
 (cd "$work" && wixl -a "$arch" -o velmora.msi \
   -D Version="$version" -D Files=. -D ProgramFiles=$program_files -D Win64=$win64 \
   -D ProductCode="$(uuid "product $version $arch")" \
-  -D UpgradeCode="$(uuid "upgrade $arch")" \
+  -D UpgradeCode="$(uuid "upgrade")" \
   -D ProgramsGuid="$(uuid "programs $arch")" \
   "$here/resources/windows/velmora.wxs")
 # wixl stamps the package with a random code and the time of the build: both follow

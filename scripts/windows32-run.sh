@@ -7,6 +7,9 @@
 # VELMORA_WINE32 names the setup's folder (build-windows32/wine32 by default); QEMU_CPU,
 # when set, names the processor that QEMU emulates.
 set -euo pipefail
+# Wine names files through the Unix locale: a UTF-8 one, whatever the caller's (with
+# LC_ALL=C a folder named in Cyrillic or Greek cannot be made).
+export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")/.." && pwd)
 folder=${VELMORA_WINE32:-$here/build-windows32/wine32}
 entry=/proc/sys/fs/binfmt_misc/velmora-i386
@@ -32,6 +35,9 @@ export QEMU_LD_PREFIX=$folder/root
 export WINEARCH=win32
 export WINEPREFIX=${WINEPREFIX:-$here/build-windows32/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
+# Wine's menu builder off: installs and shortcuts in the prefix put nothing into the
+# host user's menus.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
 export WINESERVER=/usr/lib/wine/wineserver  # the 64-bit server serves 32-bit processes
 wine=$folder/root/usr/lib/wine/wine
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

@@ -1,7 +1,9 @@
 // velmora-report.exe as a console user meets it: a Spanish console (code page 850) shows
 // every accented character as written and keeps its code page; redirected output is
 // UTF-8 with CR LF line ends. The program runs in a console of this test's own, which
-// the test reads back character by character.
+// the test reads back character by character; from that shared console, or redirected,
+// it ends at once. Started in a console of its own, as a double-click starts it, it
+// waits for Enter before its window closes.
 #include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
@@ -11,6 +13,7 @@
 
 #include "platform/command_line.h"
 #include "platform/windows/text_encoding.h"
+#include "own_console.h"
 
 namespace {
 
@@ -221,6 +224,27 @@ TEST(ConsoleOutput, TextOutsideTheCodePageAndLongTextReachTheConsoleWhole) {
   EXPECT_EQ(shown[0], L"\u0420\u0430\u0431 \u0395\u03c0\u03b9 \u0141\u00f3d\u017a \u20ac");
   EXPECT_EQ(shown[100], std::wstring(150, L'x'));
   EXPECT_EQ(GetConsoleOutputCP(), 1252u);
+}
+
+TEST(ConsoleOutput, AConsoleOfItsOwnWaitsForEnterThenEnds) {
+  std::wstring commandLine = L"\"" + kProgram + L"\" --requisitos";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                             CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &started))
+      << GetLastError();
+  const TOwnedHandle thread(started.hThread), process(started.hProcess);
+  const velmora::test::TOwnConsoleRun run =
+      velmora::test::ReadOwnConsole(process.get(), started.dwProcessId, L"Pulsa Intro para cerrar.");
+  ASSERT_EQ(run.failure, "");
+  bool section = false;
+  for (const std::wstring& row : run.shown) {
+    section = section || row.rfind(L"  TPM 2.0               :  ", 0) == 0;
+  }
+  EXPECT_TRUE(section) << "the Windows 11 section is not shown";
+  EXPECT_TRUE(run.waited) << "it did not wait for Enter";
+  EXPECT_EQ(run.status, 0u);
 }
 
 }  // namespace
