@@ -14,6 +14,27 @@ JOBS ?= $(shell nproc)
 
 all: build
 
+## help: this list of targets
+help:
+	@sed -n 's/^## \([a-z0-9-]*\): /\1\t/p' $(MAKEFILE_LIST) | expand -t 18
+
+## deps: install the Debian packages that running Velmora needs
+## build: build the programs in $(BUILD)
+## run: build and open the window (without a display, the report in the terminal)
+## test: build with warnings as errors and run every test
+## test-sanitize: the unit tests again under ASan and UBSan
+## bench: the benchmarks, with their figures
+## bench-compare: velmora-report's instructions beside dmidecode's, the start-up time
+## package: the Debian package in $(PACKAGE_BUILD)
+## m32-check: the probe's 32-bit assembly built with -m32, run under qemu-i386
+## windows: the Windows programs, installers and zips (mingw-w64)
+## windows-test: the 64-bit Windows build's tests and checks under Wine
+## windows32-test: the 32-bit Windows build's under QEMU's i386 Wine
+## firmware-test: the Windows 11 check in QEMU machines on real firmware
+## fuzz: the libFuzzer targets, FUZZ_SECONDS each
+## mutants: small faults in the lines changed since BASE; what no test caught
+## clean: remove every build folder
+
 deps:
 	@bash scripts/install-deps.sh run
 
@@ -65,14 +86,16 @@ package:
 	@bash scripts/install-deps.sh run package
 	bash scripts/build-package.sh $(PACKAGE_BUILD)
 
-# The long-mode probe's 32-bit x86 assembly, built with -m32 and run under qemu-i386.
+# The long-mode probe's 32-bit x86 assembly: the probe's library as the build lists it,
+# built with -m32 in a folder of its own, run under qemu-i386.
+M32_BUILD ?= build-m32
 m32-check:
 	@bash scripts/install-deps.sh run m32
-	mkdir -p $(BUILD)
-	g++ -m32 -static -O2 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I. \
-	  tests/probe/probe32_check.cpp probe/cpuid_snapshot.cpp probe/long_mode.cpp probe/this_processor.cpp \
-	  -o $(BUILD)/probe32_check
-	qemu-i386 $(BUILD)/probe32_check
+	cmake -S . -B $(M32_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON \
+	  -DCMAKE_CXX_FLAGS=-m32 -DVELMORA_M32_CHECK=ON -DVELMORA_BUILD_TESTS=OFF \
+	  -DVELMORA_BUILD_GUI=OFF -DVELMORA_BUILD_BENCHMARKS=OFF
+	cmake --build $(M32_BUILD) -j $(JOBS) --target probe32_check
+	qemu-i386 $(M32_BUILD)/probe32_check
 
 # The Windows programs, cross-built with mingw-w64: build-windows32 (for users, 32-bit
 # Windows and up) and build-windows64, each tested under a Wine of its width.
@@ -126,4 +149,4 @@ mutants: build
 	python3 scripts/mutants.py --build $(BUILD) $(if $(BASE),--base $(BASE)) $(if $(TESTS),--tests '$(TESTS)')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-windows64 build-windows32
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(M32_BUILD) build-windows64 build-windows32

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "tables/raw_smbios_data.h"
 #include "platform/windows/text_encoding.h"
 #include "smbios/table_limits.h"
+#include "tables/raw_smbios_data.h"
 
 namespace velmora::tables {
 

@@ -220,7 +220,8 @@ std::optional<TRawSMBiosTable> LoadFromWmi(const std::function<IDispatch*()>& cr
     Fail(E_NOINTERFACE);
   }
   Microsoft::WRL::ComPtr<IEnumVARIANT> enumerator;
-  Check(unknown->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(enumerator.GetAddressOf())));
+  Check(unknown->QueryInterface(IID_IEnumVARIANT,
+                                reinterpret_cast<void**>(enumerator.GetAddressOf())));
 
   TVariant item;
   ULONG fetched = 0;

@@ -26,7 +26,7 @@ int main() {
   constexpr int kReports = 10000;
   const velmora::TReportProbes probes{
       velmora::tables::DumpFileSource(std::string(VELMORA_FIXTURES_DIR) +
-                              "/raw/VMware-VirtualPlatform-BIOS2017.bin"),
+                                      "/raw/VMware-VirtualPlatform-BIOS2017.bin"),
       [] { return true; }, [] { return true; }};
   velmora::TStringListSink memo;
   velmora::CollectData(memo, probes);

@@ -140,7 +140,8 @@ int CheckFolder(const fs::path& dir) {
         continue;
       }
       SCOPED_TRACE(file.string());
-      EXPECT_NO_THROW(EXPECT_EQ(RecordLines(tables::DumpFileSource(file.string())), expected.section));
+      EXPECT_NO_THROW(
+          EXPECT_EQ(RecordLines(tables::DumpFileSource(file.string())), expected.section));
       EXPECT_EQ(JsonLines(tables::DumpFileSource(file.string())), expected.section);
       ++checked;
     }

@@ -40,8 +40,8 @@ class TWindowSession {
     folders.current = root;
     std::filesystem::create_directories(folders.desktop);
     std::filesystem::create_directories(folders.program);
-    probes =
-        TReportProbes{tables::DumpFileSource(kWindowFixture), [] { return true; }, [] { return true; }};
+    probes = TReportProbes{tables::DumpFileSource(kWindowFixture), [] { return true; },
+                           [] { return true; }};
     Unit1::UserFolders = &folders;
     Unit1::ReportProbes = [this] { return probes; };
     Unit1::ShellOpen = [this](const std::string& target) {

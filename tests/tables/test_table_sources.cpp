@@ -290,8 +290,9 @@ TEST(DumpFileSource, AFileOfExactlyTheCapIsReadAndOneByteMoreIsNot) {
       EXPECT_EQ(error.what(), "No se puede leer el archivo \"" + file +
                                   "\": es demasiado grande (más de 1048576 bytes)");
     }
-    EXPECT_EQ(ErrorOf(tables::DumpFileSource(file)).find("es demasiado grande") != std::string::npos,
-              tooLarge);
+    EXPECT_EQ(
+        ErrorOf(tables::DumpFileSource(file)).find("es demasiado grande") != std::string::npos,
+        tooLarge);
   }
 }
 
