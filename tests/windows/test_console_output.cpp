@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "own_console.h"
 #include "platform/command_line.h"
 #include "platform/windows/text_encoding.h"
-#include "own_console.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST(ConsoleOutput, ASpanishConsoleShowsWhatTheProgramWritesAndKeepsItsCodePage)
   };
   const TCase cases[] = {
       {L"", 0, L"  Informaci\u00f3n"},
-      {L"--requisitos", 0, L"  Requisitos"},
+      {L"--requisitos", 0, L"  Requisitos del juego de instrucciones"},
       {L"--help", 0, L"Uso: velmora-report [OPCI\u00d3N]..."},
       {L"--nada", 2, L"velmora-report: opci\u00f3n desconocida: \u00ab--nada\u00bb"},
   };
@@ -235,8 +235,8 @@ TEST(ConsoleOutput, AConsoleOfItsOwnWaitsForEnterThenEnds) {
                              CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &started))
       << GetLastError();
   const TOwnedHandle thread(started.hThread), process(started.hProcess);
-  const velmora::test::TOwnConsoleRun run =
-      velmora::test::ReadOwnConsole(process.get(), started.dwProcessId, L"Pulsa Intro para cerrar.");
+  const velmora::test::TOwnConsoleRun run = velmora::test::ReadOwnConsole(
+      process.get(), started.dwProcessId, L"Pulsa Intro para cerrar.");
   ASSERT_EQ(run.failure, "");
   bool section = false;
   for (const std::wstring& row : run.shown) {
