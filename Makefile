@@ -10,7 +10,7 @@ export SOURCE_DATE_EPOCH
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all help deps build run test test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-test windows32-test mutants clean
+.PHONY: all help deps build run test sanitize-build test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-test windows32-test mutants clean
 
 all: build
 
@@ -22,7 +22,7 @@ help:
 ## build: build the programs in $(BUILD)
 ## run: build and open the window (without a display, the report in the terminal)
 ## test: build with warnings as errors and run every test
-## test-sanitize: the unit tests again under ASan and UBSan
+## test-sanitize: the unit tests again under ASan and UBSan (clang)
 ## bench: the benchmarks, with their figures
 ## bench-compare: velmora-report's instructions beside dmidecode's, the start-up time
 ## package: the Debian package in $(PACKAGE_BUILD)
@@ -59,12 +59,16 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize:
-	@bash scripts/install-deps.sh run test
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON \
-	  -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_BUILD_GUI=OFF $(CMAKE_FLAGS)
+# The unit tests once more, built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the same build holds the fuzz targets (make fuzz).
+sanitize-build:
+	@bash scripts/install-deps.sh run test fuzz
+	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
+	  -DVELMORA_BUILD_GUI=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+test-sanitize: sanitize-build
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench:
@@ -123,30 +127,32 @@ firmware-test: build
 	@bash scripts/install-deps.sh run firmware
 	bash scripts/firmware-test.sh $(BUILD)
 
-# The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each, seeded from the fixtures.
-FUZZ_BUILD ?= build-fuzz
+# The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each (side by side, one
+# core each), seeded from the fixtures; built in the sanitizers' build.
 FUZZ_SECONDS ?= 90
-fuzz:
-	@bash scripts/install-deps.sh run fuzz
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_BUILD_TESTS=OFF \
-	  -DVELMORA_BUILD_GUI=OFF -DVELMORA_BUILD_BENCHMARKS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+fuzz: sanitize-build
 	for target in fuzz_smbios_reader fuzz_dump_file; do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
-	  $(FUZZ_BUILD)/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target \
-	    tests/fixtures/raw tests/fixtures/dumpbin || exit 1; \
-	done
+	  mkdir -p $(SANITIZE_BUILD)/corpus/$$target && \
+	  $(SANITIZE_BUILD)/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	    -artifact_prefix=$(SANITIZE_BUILD)/ $(SANITIZE_BUILD)/corpus/$$target \
+	    tests/fixtures/raw tests/fixtures/dumpbin >$(SANITIZE_BUILD)/$$target.log 2>&1 & \
+	  pids="$$pids $$!"; \
+	done; \
+	failed=0; for pid in $$pids; do wait $$pid || failed=1; done; \
+	for target in fuzz_smbios_reader fuzz_dump_file; do tail -n 3 $(SANITIZE_BUILD)/$$target.log; done; \
+	[ $$failed -eq 0 ] || { cat $(SANITIZE_BUILD)/fuzz_*.log | grep -A30 -E 'ERROR|SUMMARY' | head -80; exit 1; }
 
 # Small faults put one at a time into the lines changed since BASE (a commit; default:
 # the upstream branch, else the commit before HEAD), each rebuilt and tested in
 # $(BUILD); prints the faults no test caught, and puts every file back. TESTS=REGEX
 # limits the tests run for each fault.
+# FILES=REGEX limits the files.
 BASE ?=
 TESTS ?=
+FILES ?=
 mutants: build
-	python3 scripts/mutants.py --build $(BUILD) $(if $(BASE),--base $(BASE)) $(if $(TESTS),--tests '$(TESTS)')
+	python3 scripts/mutants.py --build $(BUILD) $(if $(BASE),--base $(BASE)) \
+	  $(if $(TESTS),--tests '$(TESTS)') $(if $(FILES),--files '$(FILES)')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(M32_BUILD) build-windows64 build-windows32
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(M32_BUILD) build-windows64 build-windows32

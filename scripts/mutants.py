@@ -4,7 +4,7 @@ runs the tests, and prints which faults no test caught. A tool for developers (m
 mutants), not a CI step: each fault a test misses asks for a test of the behaviour, or a
 line in the issue's note saying why no behaviour changes.
 
-    mutants.py [--base COMMIT] [--build DIR] [--tests REGEX] [--most N]
+    mutants.py [--base COMMIT] [--build DIR] [--tests REGEX] [--files REGEX] [--most N]
 
 The faults: a comparison turned (== and !=, < and <=, > and >=), a whole-number constant
 moved by one, a condition forced true or false, a statement removed. Only lines of
@@ -145,13 +145,15 @@ def main():
                         help="a ctest -R pattern (default: every test)")
     parser.add_argument("--most", type=int, default=int(os.environ.get("MOST", "0") or 0),
                         help="try at most N faults (0: all)")
+    parser.add_argument("--files", default=os.environ.get("FILES", ""),
+                        help="only files whose path matches this pattern")
     options = parser.parse_args()
     os.chdir(run(["git", "rev-parse", "--show-toplevel"]).stdout.strip())
 
     targets = changed_lines(options.base)
     mutants = []
     for name, numbers in sorted(targets.items()):
-        if not os.path.exists(name):
+        if not os.path.exists(name) or (options.files and not re.search(options.files, name)):
             continue
         text = open(name, encoding="utf-8").read().splitlines(keepends=True)
         for number in numbers:
