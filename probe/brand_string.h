@@ -10,7 +10,7 @@
 namespace velmora {
 
 // The brand string without the blanks around it; empty on processors without one.
-std::string ProcessorBrandString(const TProcessorAccess& cpu = ThisProcessor());
+std::string ProcessorBrandString(const TProcessorAccess& cpu);
 std::string ProcessorBrandString(const TCpuidSnapshot& snapshot);
 
 }  // namespace velmora

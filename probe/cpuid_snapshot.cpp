@@ -2,16 +2,9 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr std::uint32_t kOsxsaveBit = 1u << 27;  // leaf 1 ECX
-
-}  // namespace
-
 TCpuidSnapshot ReadCpuidSnapshot(const TProcessorAccess& cpu) {
   TCpuidSnapshot s;
-  const TIdFlagToggle flags = cpu.ToggleIdFlag();
-  s.hasCpuid = flags.after != flags.before;
+  s.hasCpuid = cpu.ToggleIdFlag().Changed();
   if (!s.hasCpuid) {
     return s;
   }
@@ -34,7 +27,7 @@ TCpuidSnapshot ReadCpuidSnapshot(const TProcessorAccess& cpu) {
       (*s.brand)[leaf - kBrandStringFirst] = cpu.GetCpuidLeaf(leaf);
     }
   }
-  if (s.features.ecx & kOsxsaveBit) {
+  if ((s.features.ecx >> kOsxsaveBit) & 1u) {
     s.xcr0 = cpu.ReadXcr0();
   }
   return s;

@@ -19,6 +19,8 @@ inline constexpr std::uint32_t kHighestExtendedLeaf = 0x80000000;
 inline constexpr std::uint32_t kExtendedFeatures = 0x80000001;
 inline constexpr std::uint32_t kBrandStringFirst = 0x80000002;
 inline constexpr std::uint32_t kBrandStringLast = 0x80000004;
+// Leaf 1 ECX's OSXSAVE: the system saves register states, and XGETBV exists.
+inline constexpr int kOsxsaveBit = 27;
 
 struct TCpuidSnapshot {
   bool hasCpuid = false;  // the ID flag can be changed; every leaf below is zero without

@@ -9,8 +9,7 @@ constexpr std::uint32_t kLongModeBit = 1u << 29;  // 80000001h EDX
 }  // namespace
 
 bool HasCpuid(const TProcessorAccess& cpu) {
-  const TIdFlagToggle flags = cpu.ToggleIdFlag();
-  return flags.after != flags.before;
+  return cpu.ToggleIdFlag().Changed();
 }
 
 bool HasLongMode(const TCpuidSnapshot& snapshot) {

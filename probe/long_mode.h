@@ -15,6 +15,6 @@ bool HasCpuid(const TProcessorAccess& cpu = ThisProcessor());
 bool HasLongMode(const TCpuidSnapshot& snapshot);
 
 // The same from a new reading of the processor. Never throws.
-bool HasLongMode(const TProcessorAccess& cpu = ThisProcessor());
+bool HasLongMode(const TProcessorAccess& cpu);
 
 }  // namespace velmora

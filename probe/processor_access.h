@@ -18,6 +18,9 @@ struct TCpuidLeaf {
 struct TIdFlagToggle {
   std::uint64_t before = 0;
   std::uint64_t after = 0;
+
+  // The processor has CPUID when its ID flag can be changed.
+  bool Changed() const { return after != before; }
 };
 
 class TProcessorAccess {

@@ -33,8 +33,8 @@ constexpr TBit kFpu{&TCpuidLeaf::edx, 0}, kPae{&TCpuidLeaf::edx, 6}, kCx8{&TCpui
 constexpr TBit kSse3{&TCpuidLeaf::ecx, 0}, kVmx{&TCpuidLeaf::ecx, 5}, kSsse3{&TCpuidLeaf::ecx, 9},
     kFma{&TCpuidLeaf::ecx, 12}, kCx16{&TCpuidLeaf::ecx, 13}, kSse41{&TCpuidLeaf::ecx, 19},
     kSse42{&TCpuidLeaf::ecx, 20}, kMovbe{&TCpuidLeaf::ecx, 22}, kPopcnt{&TCpuidLeaf::ecx, 23},
-    kOsxsave{&TCpuidLeaf::ecx, 27}, kAvx{&TCpuidLeaf::ecx, 28}, kF16c{&TCpuidLeaf::ecx, 29},
-    kHypervisor{&TCpuidLeaf::ecx, 31};  // leaf 1 ECX
+    kOsxsave{&TCpuidLeaf::ecx, kOsxsaveBit}, kAvx{&TCpuidLeaf::ecx, 28},
+    kF16c{&TCpuidLeaf::ecx, 29}, kHypervisor{&TCpuidLeaf::ecx, 31};  // leaf 1 ECX
 constexpr TBit kBmi1{&TCpuidLeaf::ebx, 3}, kAvx2{&TCpuidLeaf::ebx, 5}, kBmi2{&TCpuidLeaf::ebx, 8},
     kAvx512f{&TCpuidLeaf::ebx, 16}, kAvx512dq{&TCpuidLeaf::ebx, 17},
     kAvx512cd{&TCpuidLeaf::ebx, 28}, kAvx512bw{&TCpuidLeaf::ebx, 30},

@@ -34,7 +34,7 @@ struct TReadiness {
   bool hypervisor = false;  // the program runs in a virtual machine
 };
 
-TReadiness AssessProcessor(const TProcessorAccess& cpu = ThisProcessor());
+TReadiness AssessProcessor(const TProcessorAccess& cpu);
 TReadiness AssessProcessor(const TCpuidSnapshot& snapshot);
 
 }  // namespace velmora

@@ -40,6 +40,16 @@ checks() {
   done
   echo "$compared tables give the same report (with \"Tu Windows es de      :  32bits\" and CR LF)"
 
+  echo "== a 32-bit program on a 64-bit Windows answers 64 bits"
+  # A 64-bit Windows has c:\windows\syswow64, which this 32-bit prefix lacks until now.
+  local syswow64=$WINEPREFIX/drive_c/windows/syswow64 line
+  mkdir "$syswow64"
+  line=$("$run" build-windows32/app/velmora-report.exe | tr -d '\r' | grep '^  Tu Windows es de' || true)
+  rmdir "$syswow64"
+  [ "$line" = "  Tu Windows es de      :  64bits" ] ||
+    { echo "with c:\\windows\\syswow64 it says \"$line\"" >&2; return 1; }
+  echo "$line"
+
   echo "== the oldest Windows the 32-bit programs start on"
   bash scripts/check-oldest-windows.sh build-windows32/app/velmora.exe build-windows32/app/velmora-report.exe
 

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/windows/system_library.h"
+#include "platform/windows/unique_handle.h"
 #include "windows11/windows_facts.h"
 
 namespace velmora::windows11 {
@@ -15,23 +16,6 @@ namespace {
 
 constexpr WORD kAllProcessorGroups = 0xFFFF;
 constexpr ULONG kSystemSecureBootInformation = 0x91;
-
-// Closes a handle when it goes.
-class THandle {
- public:
-  explicit THandle(HANDLE handle) : handle_(handle) {}
-  THandle(const THandle&) = delete;
-  THandle& operator=(const THandle&) = delete;
-  ~THandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) {
-      CloseHandle(handle_);
-    }
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // A DWORD value under HKEY_LOCAL_MACHINE; none when the key or the value is missing.
 std::optional<DWORD> MachineDword(const wchar_t* key, const wchar_t* name) {
@@ -117,8 +101,8 @@ TSystemVolume SystemVolume() {
     return volume;  // a volume mounted in a folder: its style is not asked for
   }
   device = L"\\\\.\\" + device.substr(0, 2);
-  const THandle handle(CreateFileW(device.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr));
+  const platform::TUniqueHandle handle(CreateFileW(
+      device.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
   if (handle.get() == INVALID_HANDLE_VALUE) {
     return volume;
   }

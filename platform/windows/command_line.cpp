@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/console_pieces.h"
 #include "platform/windows/text_encoding.h"
 
 namespace velmora::platform {
@@ -32,23 +33,22 @@ void UseUtf8StandardStreams() {
 
 namespace {
 
-// Consoles before Windows 8 take a write through a 64 KB buffer shared with the console:
-// the text goes in pieces well below it, never between the two halves of a surrogate pair.
-constexpr std::size_t kConsolePiece = 8192;
-
 bool WriteConsoleText(HANDLE console, const std::wstring& text) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  const std::u16string_view units(reinterpret_cast<const char16_t*>(text.data()), text.size());
   std::size_t written = 0;
-  while (written < text.size()) {
-    std::size_t piece = std::min(kConsolePiece, text.size() - written);
-    if (written + piece < text.size() && IS_HIGH_SURROGATE(text[written + piece - 1])) {
-      --piece;
+  for (const std::size_t piece : ConsolePieceLengths(units)) {
+    std::size_t left = piece;
+    while (left > 0) {  // a console may take less than a whole piece
+      DWORD done = 0;
+      if (!WriteConsoleW(console, text.data() + written, static_cast<DWORD>(left), &done,
+                         nullptr) ||
+          done == 0) {
+        return false;
+      }
+      written += done;
+      left -= std::min<std::size_t>(done, left);
     }
-    DWORD done = 0;
-    if (!WriteConsoleW(console, text.data() + written, static_cast<DWORD>(piece), &done, nullptr) ||
-        done == 0) {
-      return false;
-    }
-    written += done;
   }
   return true;
 }

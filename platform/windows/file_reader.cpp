@@ -7,27 +7,11 @@
 
 #include "platform/bounded_read.h"
 #include "platform/windows/text_encoding.h"
+#include "platform/windows/unique_handle.h"
 
 namespace velmora::platform {
 
 namespace {
-
-// Closes its handle on every path.
-class TUniqueHandle {
- public:
-  explicit TUniqueHandle(HANDLE handle) : handle_(handle) {}
-  ~TUniqueHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) {
-      CloseHandle(handle_);
-    }
-  }
-  TUniqueHandle(const TUniqueHandle&) = delete;
-  TUniqueHandle& operator=(const TUniqueHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||

@@ -28,7 +28,7 @@ int main() {
     __cpuid(0x80000001, a, b, c, d);
     expected = (d & 0x20000000) != 0;
   }
-  const bool longMode = velmora::HasLongMode();
+  const bool longMode = velmora::HasLongMode(velmora::ThisProcessor());
   std::printf("HasCpuid %d, flags kept %d, HasLongMode %d (expected %d)\n", hasCpuid,
               (before & 0x200000) == (after & 0x200000), longMode, expected);
   return hasCpuid && (before & 0x200000) == (after & 0x200000) && longMode == expected ? 0 : 1;

@@ -102,7 +102,7 @@ TEST(LongMode, ThisProcessorRunsUs64BitSoItHasLongMode) {
   const std::uint64_t flagsBefore = __builtin_ia32_readeflags_u64();
   EXPECT_TRUE(HasCpuid());
   EXPECT_EQ(__builtin_ia32_readeflags_u64() & 0x200000, flagsBefore & 0x200000);
-  EXPECT_TRUE(HasLongMode());
+  EXPECT_TRUE(HasLongMode(ThisProcessor()));
 }
 #endif
 

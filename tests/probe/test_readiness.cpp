@@ -316,7 +316,7 @@ TEST(ThisProcessor, LevelAgreesWithGlibcsLoader) {
   if (expected < 0) {
     GTEST_SKIP() << "no /lib64/ld-linux-x86-64.so.2";
   }
-  const TReadiness r = AssessProcessor();
+  const TReadiness r = AssessProcessor(ThisProcessor());
   EXPECT_TRUE(r.longMode);
   EXPECT_EQ(r.x86_64Level, expected);
 }
