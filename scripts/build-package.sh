@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package (velmora_VERSION_ARCH.deb, and velmora-dbgsym as a .ddeb) in
-# its own folder, with Debian's build flags (dpkg-buildflags, every hardening feature:
+# Builds the Debian packages (velmora-report_VERSION_ARCH.deb, the command without Qt;
+# velmora_VERSION_ARCH.deb, the window; each with its -dbgsym .ddeb) in a folder of its own, with Debian's build flags (dpkg-buildflags, every hardening feature:
 # stack protector, fortify, PIE, relro, bind-now) and the time of the last commit.
 #   build-package.sh [FOLDER]    (default: build-package)
 set -euo pipefail
@@ -18,18 +18,19 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DVELMORA_WERROR=ON \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build"
 (cd "$build" && cpack >/dev/null)
-# CPack writes the debug package's md5sums with the build folder's absolute paths: packed
+# CPack writes the debug packages' md5sums with the build folder's absolute paths: packed
 # again with the paths relative to the root, as dpkg expects them.
-ddeb=$(ls "$build"/velmora-dbgsym_*.ddeb)
-tree=$build/dbgsym-tree
-rm -rf "$tree"
-dpkg-deb -R "$ddeb" "$tree"
-sed -i 's|  .*/usr/lib/debug/|  usr/lib/debug/|' "$tree/DEBIAN/md5sums"
-dpkg-deb --root-owner-group -Zgzip -b "$tree" "$ddeb" >/dev/null
-rm -rf "$tree"
+for ddeb in "$build"/*-dbgsym_*.ddeb; do
+  tree=$build/dbgsym-tree
+  rm -rf "$tree"
+  dpkg-deb -R "$ddeb" "$tree"
+  sed -i 's|  .*/usr/lib/debug/|  usr/lib/debug/|' "$tree/DEBIAN/md5sums"
+  dpkg-deb --root-owner-group -Zgzip -b "$tree" "$ddeb" >/dev/null
+  rm -rf "$tree"
+done
 # CPack dates the files inside by SOURCE_DATE_EPOCH but the ar members that hold them
 # (debian-binary, control, data) by the clock: those get SOURCE_DATE_EPOCH too.
-for deb in "$build"/velmora_*.deb "$build"/velmora-dbgsym_*.ddeb; do
+for deb in "$build"/*.deb "$build"/*.ddeb; do
   perl -e '
     my ($file, $epoch) = @ARGV;
     open(my $f, "+<:raw", $file) or die "$file: $!\n";
@@ -42,4 +43,4 @@ for deb in "$build"/velmora_*.deb "$build"/velmora-dbgsym_*.ddeb; do
     }
     close($f);' "$deb" "$SOURCE_DATE_EPOCH"
 done
-ls "$build"/velmora_*.deb "$build"/velmora-dbgsym_*.ddeb
+ls "$build"/*.deb "$build"/*.ddeb

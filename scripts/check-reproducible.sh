@@ -66,6 +66,7 @@ echo "  ${sides[1]}"
 different=0
 cd "${sides[0]}"
 for file in build-package/velmora_*.deb build-package/velmora-dbgsym_*.ddeb \
+  build-package/velmora-report_*.deb build-package/velmora-report-dbgsym_*.ddeb \
   build-package/app/velmora build-package/app/velmora-report \
   build-windows64/dist/velmora.exe build-windows64/dist/velmora-report.exe \
   build-windows64/dist/velmora-*.msi build-windows64/dist/velmora-*.zip \
