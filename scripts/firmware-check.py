@@ -49,7 +49,7 @@ if machine == "uefi-sb":
     check(windows11["secure_boot"]["enabled"] is True, "Secure Boot on")
     check(windows11["tpm"]["version"] == "2.0", "TPM 2.0")
     check(windows11["system_disk"]["partition_style"] == "gpt", "a GPT disk")
-    check(windows11["memory"]["memory_installed_mb"] == 8192, "8 GB installed")
+    check(windows11["memory"]["memory_installed_bytes"] == 8 * 1024**3, "8 GB installed")
     check("  \u00bfWindows 11?          :  S\u00ed\n" in text, "the verdict line says S\u00ed")
     # As a user: the memory from /proc/meminfo, said as such; no installed size claimed.
     check("  Memoria               :  S\u00ed (al menos" in user, "the user's memory line")
@@ -61,10 +61,10 @@ elif machine == "uefi-old":
     check("  Arranque seguro       :  S\u00ed (desactivado)\n" in text, "Secure Boot S\u00ed (desactivado)")
     check(windows11["tpm"]["version"] == "1.2", "TPM 1.2")
     check(windows11["system_disk"]["partition_style"] == "mbr", "an MBR disk")
-    check(windows11["memory"]["memory_installed_mb"] == 3072, "3 GB installed")
+    check(windows11["memory"]["memory_installed_bytes"] == 3 * 1024**3, "3 GB installed")
 elif machine == "bios":
     check(windows11["uefi"]["firmware"] == "bios", "legacy boot")
-    check(windows11["tpm"]["visible"] is False, "no TPM")
+    check(windows11["tpm"]["found"] is False, "no TPM")
     check("  TPM 2.0               :  No (no se ve ning\u00fan TPM)\n" in text,
           "the TPM line says what was seen")
     # In a virtual machine the advice is about the virtual machine's settings.
