@@ -4,7 +4,8 @@ runs the tests, and prints which faults no test caught. A tool for developers (m
 mutants), not a CI step: each fault a test misses asks for a test of the behaviour, or a
 line in the issue's note saying why no behaviour changes.
 
-    mutants.py [--base COMMIT] [--build DIR] [--tests REGEX] [--files REGEX] [--most N]
+    mutants.py [--base COMMIT] [--build DIR] [--tests REGEX] [--files REGEX]
+               [--targets "TARGET..."] [--most N]
 
 The faults: a comparison turned (== and !=, < and <=, > and >=), a whole-number constant
 moved by one, a condition forced true or false, a statement removed. Only lines of
@@ -147,6 +148,8 @@ def main():
                         help="try at most N faults (0: all)")
     parser.add_argument("--files", default=os.environ.get("FILES", ""),
                         help="only files whose path matches this pattern")
+    parser.add_argument("--targets", default=os.environ.get("TARGETS", ""),
+                        help="build only these targets (space-separated) for each fault")
     options = parser.parse_args()
     os.chdir(run(["git", "rev-parse", "--show-toplevel"]).stdout.strip())
 
@@ -202,7 +205,8 @@ def main():
             lines[number - 1] = new if new.endswith("\n") else new + "\n"
             with open(name, "w", encoding="utf-8") as file:
                 file.write("".join(lines))
-            if run(["cmake", "--build", options.build]).returncode != 0:
+            targets = ["--target", *options.targets.split()] if options.targets else []
+            if run(["cmake", "--build", options.build, *targets]).returncode != 0:
                 result = "does not build"
             else:
                 ctest = ["ctest", "--test-dir", options.build, "-j", str(os.cpu_count() or 1),
