@@ -48,7 +48,7 @@ foreach(extra LEEME.txt "Comprobar Windows 11.cmd" velmora.ps1)
   add_custom_command(OUTPUT "${dist}/${extra}"
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
     COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/resources/windows/${extra}" "${dist}/${extra}"
-    COMMAND sed -i "s/\r*$/\r/" "${dist}/${extra}"
+    COMMAND sed -i "s/\\r*$/\\r/" "${dist}/${extra}"
     COMMAND touch -d @${epoch} "${dist}/${extra}"
     DEPENDS "${PROJECT_SOURCE_DIR}/resources/windows/${extra}"
     COMMENT "Copying ${extra} for the archive"
