@@ -71,14 +71,13 @@ TProcessorVerdict NotMet(std::string reason) {
 
 TProcessorVerdict JudgeIntel(const TProcessorIdentity& p) {
   const TProcessorSignature& s = p.signature;
-  if (s.family < 6) {
-    return NotMet(kBeforeEighthGeneration);  // no long mode: no 64-bit Windows at all
-  }
   if (s.family > 0xF) {
     // Windows' comparison was written for families 6 and 0Fh; the families after them
     // are newer than every processor it knows.
     return Met();
   }
+  // Windows' check asks this of families 6 and up; the families before 6 (no long mode,
+  // no 64-bit Windows at all) have no model above it either.
   if (s.model <= kLastModelBefore8th && !(s.family == 6 && s.model == kScalableModel)) {
     return NotMet(kBeforeEighthGeneration);
   }

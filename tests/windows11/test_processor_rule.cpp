@@ -36,7 +36,8 @@ TEST(ProcessorRule, EachRowOfWindowsRuleAtItsEdges) {
       {kIntel, 6, 0x55, 4, "Intel(R) Core(TM) i9-7980XE CPU @ 2.60GHz", {}, "", kMet},
       {kIntel, 6, 0x55, 7, "Intel(R) Core(TM) i9-10980XE CPU @ 3.00GHz", {}, "", kMet},
       {kIntel, 6, 0x55, 4, "Intel(R) Xeon(R) W-2123 CPU @ 3.60GHz", {}, "", kMet},
-      // Model 60h and above is.
+      // Model 60h and above is (60h itself: the rule's edge, no such processor).
+      {kIntel, 6, 0x60, 0, "", {}, "", kMet},
       {kIntel, 6, 0x66, 3, "Intel(R) Core(TM) i3-8121U CPU @ 2.20GHz", {}, "", kMet},
       {kIntel, 6, 0x9A, 3, "12th Gen Intel(R) Core(TM) i7-1265U", {}, "", kMet},
       // 8Eh and 9Eh at steppings other than 9: Kaby Lake R, Coffee Lake, Comet Lake.
@@ -76,9 +77,16 @@ TEST(ProcessorRule, EachRowOfWindowsRuleAtItsEdges) {
       {kIntel, 6, 0x9E, 9, "Intel(R) Core(TM) i7-7820HQ CPU @ 2.90GHz", 0x02, "Precision 5530",
        kNo},
       {kIntel, 6, 0x9E, 9, "Intel(R) Core(TM) i7-7820HQ CPU @ 2.90GHz", {}, "Latitude 5580", kNo},
+      // The Precision 5520's other processors are not named (Dell's specifications).
+      {kIntel, 6, 0x9E, 9, "Intel(R) Core(TM) i7-7700HQ CPU @ 2.80GHz", 0x02, "Precision 5520",
+       kNo},
       // The Pentium 4's family: its models are all below 60h; before family 6, no long mode.
       {kIntel, 0xF, 6, 5, "Intel(R) Pentium(R) D CPU 3.40GHz", {}, "", kNo},
       {kIntel, 5, 8, 1, "", {}, "", kNo},
+      // The families after 0Fh: newer than every processor the rule knows (the edges,
+      // 10h and 13h, written by hand; Velmora's choice, see docs/report.md).
+      {kIntel, 0x10, 0x01, 0, "", {}, "", kMet},
+      {kIntel, 0x13, 0x01, 0, "", {}, "", kMet},
       // AMD: from family 17h on, without Zen's (01h) and Raven Ridge's (11h) models.
       {kAmd, 0x15, 0x02, 0, "AMD FX(tm)-8350 Eight-Core Processor", {}, "", kNo},
       {kAmd, 0x16, 0x00, 1, "AMD A4-5000 APU with Radeon(TM) HD Graphics", {}, "", kNo},
@@ -112,6 +120,8 @@ TEST(ProcessorRule, TheReasonsNameWhatIsTrue) {
             "Windows 11 no admite procesadores de CentaurHauls");
   EXPECT_EQ(JudgeProcessor({{"  Shanghai  ", 7, 0x3B, 0}, "", {}, ""}).reason,
             "Windows 11 no admite procesadores de Shanghai");
+  EXPECT_EQ(JudgeProcessor({{"", 0, 0, 0}, "", {}, ""}).reason,
+            "el procesador no dice su fabricante");
   // What would tell the two generations apart.
   const std::string open =
       JudgeProcessor({{kIntel, 6, 0x8E, 9}, "Intel(R) Pentium(R) CPU 4415Y", {}, ""}).reason;
