@@ -4,6 +4,7 @@
 // against what glibc's ld.so says of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -214,6 +215,20 @@ TEST_P(RealProcessors, LevelVerdictsAndVirtualization) {
   // XGETBV exists only where CPUID reports OSXSAVE.
   const bool osxsave = ((c.leaves.count(1) ? c.leaves.at(1).ecx : 0) >> 27) & 1;
   EXPECT_EQ(cpu.xgetbvCalls > 0, osxsave);
+}
+
+// A processor whose highest basic leaf is 0 (Intel SDM vol. 2A, CPUID leaf 0's EAX) has
+// no leaf 1: it is never asked for it, and XGETBV, which leaf 1's OSXSAVE would
+// announce, never runs, whatever leaf 1 would say.
+TEST(ReadCpuidSnapshot, AHighestBasicLeafOfZeroAsksNoLeafOneAndRunsNoXgetbv) {
+  const TFakeProcessor cpu(
+      {{0, {0, 0x756E6547, 0x6C65746E, 0x49656E69}}, {1, {0x000006F6, 0, 0xFFFFFFFF, 0xFFFFFFFF}}},
+      0x7);
+  const TCpuidSnapshot s = ReadCpuidSnapshot(cpu);
+  EXPECT_TRUE(s.hasCpuid);
+  EXPECT_EQ(std::count(cpu.queried.begin(), cpu.queried.end(), 1u), 0);
+  EXPECT_EQ(cpu.xgetbvCalls, 0);
+  EXPECT_FALSE(s.xcr0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RealProcessors, ::testing::ValuesIn(kProcessors),

@@ -333,13 +333,14 @@ TEST(ParseStructures, FirmwareFactsAreReadOnlyWithinTheirStructures) {
     Bytes area;
     std::optional<std::uint64_t> bytes;
   } devices[] = {
-      {device(0x15, 0x0000), 0},                         // an empty socket
-      {device(0x15, 0xFFFF), std::nullopt},              // unknown
-      {device(0x15, 0x2000), 8192 * kMiB},               // megabytes
-      {device(0x15, 0x8100), 256 * 1024},                // bit 15: kilobytes
-      {device(0x22, 0x7FFF, 0x80008000), 32768 * kMiB},  // extended, bit 31 off
-      {device(0x1C, 0x7FFF), std::nullopt},              // no extended field
-      {device(0x0D, 0x2000), std::nullopt},              // no size field
+      {device(0x15, 0x0000), 0},                              // an empty socket
+      {device(0x15, 0xFFFF), std::nullopt},                   // unknown
+      {device(0x15, 0x2000), 8192 * kMiB},                    // megabytes
+      {device(0x15, 0x8100), 256 * 1024},                     // bit 15: kilobytes
+      {device(0x22, 0x7FFF, 0x80008000), 32768 * kMiB},       // extended, bit 31 off
+      {device(0x22, 0x7FFF, 0x00020000), 128 * 1024 * kMiB},  // extended: 128 GiB
+      {device(0x1C, 0x7FFF), std::nullopt},                   // no extended field
+      {device(0x0D, 0x2000), std::nullopt},                   // no size field
   };
   TTableBuilder builder;
   std::uint16_t handle = 1;

@@ -227,6 +227,36 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
   }
 }
 
+// The firmware's memory devices added up when Windows does not say what is installed: a
+// module of unknown size (Size FFFFh, DSP0134 7.18.5) adds nothing, and the rest decides
+// only when it is enough by itself.
+TEST(WindowsFacts, AModuleOfUnknownSizeCountsOnlyWhenTheRestIsEnough) {
+  const auto table = [](std::initializer_list<std::uint16_t> sizesMb) {
+    test::TTableBuilder builder;
+    builder.AddFormatted(0, 1, test::Formatted(0x18, {{0x13, 0x08}}));
+    std::uint16_t handle = 2;
+    for (const std::uint16_t size : sizesMb) {
+      test::Bytes memory = test::Formatted(0x15);
+      test::PutWord(memory, 0x0C, size);
+      builder.AddFormatted(17, handle++, memory);
+    }
+    TRawSMBiosTable raw;
+    raw.MajorVersion = 3;
+    raw.MinorVersion = 2;
+    raw.Data = builder.End().bytes();
+    return raw;
+  };
+  TRecorded machine;
+  machine.installedKib.reset();
+  const TFacts enough = GatherWindowsFacts(machine.Sources(), table({4096, 4096, 0xFFFF}), kRyzen);
+  EXPECT_EQ(enough.installedBytes.value, 8 * kGiB);
+  EXPECT_EQ(Requirement(Judge(enough), "memory").text, "S\u00ed (8 GB instalados)");
+  machine.usableBytes = 3300ull * 1024 * 1024;  // neither surely 4 GB nor surely short
+  const TFacts shortOf = GatherWindowsFacts(machine.Sources(), table({2048, 0xFFFF}), kRyzen);
+  EXPECT_FALSE(shortOf.installedBytes.value);
+  EXPECT_EQ(Requirement(Judge(shortOf), "memory").state, TCheckState::kUnknown);
+}
+
 // A Core i5-8210Y (Amber Lake Y, 806E9): Windows' "Platform Specific Field 1" decides,
 // 10h for it and C0h for the Kaby Lake parts of the same signature.
 TEST(WindowsFacts, ThePlatformIdFromTheRegistryDecidesStepping9) {
