@@ -33,6 +33,9 @@ std::string WithSystemLineEnds(std::string_view text);
 // console it shares (cmd, PowerShell, a script), with its output redirected, and on Linux.
 bool HasConsoleOfItsOwn();
 
+// Names the console window (its title); nothing on Linux.
+void SetConsoleTitleText(std::string_view title);
+
 // Shows `prompt` on standard output and waits until Enter is pressed on the console (or
 // its input ends).
 void WaitForEnter(std::string_view prompt);

@@ -144,7 +144,7 @@ check_scope() {  # $1: what the installs add to msiexec's command line; $2: the 
   [ -n "$windows11" ] || fail "no Start-menu shortcut Velmora\\Comprobar Windows 11.lnk"
   names "$windows11" "$windows_programs\\velmora-report.exe" ||
     fail "the Windows 11 shortcut does not point at $windows_programs\\velmora-report.exe"
-  shown=$("$wine" "$reader" "$(winepath_of "$windows11")" "Pulsa Intro para cerrar.") ||
+  shown=$("$wine" "$reader" "$(winepath_of "$windows11")" Velmora "Pulsa Intro para cerrar.") ||
     fail "the Windows 11 shortcut's console did not show its answer and wait for Enter"
   grep -q "^  ¿Windows 11?          :  " <<<"$shown" || fail "its console shows no verdict: $shown"
   "$server" -w

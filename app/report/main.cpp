@@ -7,6 +7,13 @@
 int main(int argc, char** argv) {
   velmora::platform::RestrictDllSearch();  // before any DLL is loaded on demand
   velmora::platform::UseUtf8StandardStreams();
+  // Started by a double-click or a shortcut, the console window would close with the
+  // report in it before anyone could read it: it waits for Enter. Decided first, before
+  // anything else can join the console; the window then carries Velmora's name.
+  const bool ownConsole = velmora::platform::HasConsoleOfItsOwn();
+  if (ownConsole) {
+    velmora::platform::SetConsoleTitleText("Velmora");
+  }
   // One reading of the processor for the whole report, the Windows 11 section included.
   const velmora::TCpuidSnapshot processor = velmora::ReadCpuidSnapshot();
   const int status = velmora::RunReportCommand(
@@ -14,9 +21,7 @@ int main(int argc, char** argv) {
       stdout, stderr, [&processor](const std::optional<velmora::TRawSMBiosTable>& table) {
         return velmora::MachineWindows11Facts(processor, table);
       });
-  // Started by a double-click or a shortcut, the console window would close with the
-  // report in it before anyone could read it.
-  if (velmora::platform::HasConsoleOfItsOwn()) {
+  if (ownConsole) {
     velmora::platform::WaitForEnter("\nPulsa Intro para cerrar.");
   }
   return status;

@@ -21,6 +21,8 @@ bool HasConsoleOfItsOwn() {
   return false;  // a terminal stays open after its programs end
 }
 
+void SetConsoleTitleText(std::string_view) {}
+
 void WaitForEnter(std::string_view) {}
 
 }  // namespace velmora::platform

@@ -92,6 +92,10 @@ bool HasConsoleOfItsOwn() {
   return output && output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode);
 }
 
+void SetConsoleTitleText(std::string_view title) {
+  SetConsoleTitleW(Utf8ToWide(std::string(title)).c_str());
+}
+
 void WaitForEnter(std::string_view prompt) {
   WriteStandardText(stdout, prompt);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report/report_command.h"
+#include "platform/command_line.h"
 #include "probe/report_texts.h"
 #include "probe/text_layout.h"
 #include "support/fake_processor.h"
@@ -380,7 +381,8 @@ TEST(ReportCommand, OutputTakesTheJsonAndTheCsvAsStandardOutputGetsThem) {
     EXPECT_EQ(saved.status, 0) << saved.err;
     EXPECT_EQ(saved.out, "");
     const auto bytes = test::ReadFileBytes(file);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), printed.out);
+    // What a file or a pipe gets: on Windows with CR LF, which reading it back took away.
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), platform::WithSystemLineEnds(printed.out));
   }
 }
 

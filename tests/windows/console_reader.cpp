@@ -2,8 +2,9 @@
 // what it is given (a shortcut or a program, through the shell, as a double-click does),
 // joins the console of its own that the program gets, and once PROMPT shows writes every
 // row of it to standard output as UTF-8, presses Enter and ends with the program's
-// status; 100 with what went wrong on standard error.
-//   console_reader.exe TARGET PROMPT
+// status; 100 with what went wrong on standard error. TITLE: the console window's title
+// that the program gives it once it has seen the console is its own.
+//   console_reader.exe TARGET TITLE PROMPT
 #include <windows.h>
 
 #include <shellapi.h>
@@ -15,8 +16,8 @@
 #include "platform/windows/text_encoding.h"
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fputs("usage: console_reader.exe TARGET PROMPT\n", stderr);
+  if (argc != 4) {
+    std::fputs("usage: console_reader.exe TARGET TITLE PROMPT\n", stderr);
     return 100;
   }
   SHELLEXECUTEINFOW open{};
@@ -29,7 +30,7 @@ int wmain(int argc, wchar_t** argv) {
     return 100;
   }
   const velmora::test::TOwnConsoleRun run =
-      velmora::test::ReadOwnConsole(open.hProcess, GetProcessId(open.hProcess), argv[2]);
+      velmora::test::ReadOwnConsole(open.hProcess, GetProcessId(open.hProcess), argv[2], argv[3]);
   CloseHandle(open.hProcess);
   for (const std::wstring& row : run.shown) {
     const std::string line = velmora::platform::WideToUtf8(row) + "\n";

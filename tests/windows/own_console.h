@@ -58,6 +58,25 @@ inline bool PressEnter(HANDLE input) {
   return WriteConsoleInputW(input, keys, 2, &written) && written == 2;
 }
 
+// Whether a top-level window has this title (a console window belongs to its host, so
+// another process finds it without joining the console).
+inline bool WindowTitled(const std::wstring& title) {
+  struct TSearch {
+    const std::wstring* title;
+    bool found;
+  } search{&title, false};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<TSearch*>(data);
+        wchar_t text[256] = {};
+        GetWindowTextW(window, text, 256);
+        s->found = *s->title == text;
+        return !s->found;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 inline HANDLE OpenConsole(const wchar_t* name) {
   return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                      nullptr, OPEN_EXISTING, 0, nullptr);
@@ -65,13 +84,21 @@ inline HANDLE OpenConsole(const wchar_t* name) {
 
 }  // namespace own_console
 
-// Joins the console of `process` (started with a console of its own), waits until it
-// shows `prompt` while the program keeps running, presses Enter and waits for its end.
-// Every wait is on the program's end, which must not come before Enter; none is longer
-// than a minute.
-inline TOwnConsoleRun ReadOwnConsole(HANDLE process, DWORD processId, const std::wstring& prompt) {
+// Waits until the console of `process` (started with a console of its own) has the
+// window title the program gives it once it has seen the console is its own (joining it
+// earlier would make it shared), joins it, waits until it shows `prompt` while the
+// program keeps running, presses Enter and waits for its end. Every wait is on the
+// program's end, which must not come before Enter; none is longer than a minute.
+inline TOwnConsoleRun ReadOwnConsole(HANDLE process, DWORD processId, const std::wstring& title,
+                                     const std::wstring& prompt) {
   using namespace own_console;
   TOwnConsoleRun run;
+  for (int tries = 0; tries < 600 && !WindowTitled(title); ++tries) {
+    if (WaitForSingleObject(process, 100) != WAIT_TIMEOUT) {
+      run.failure = "the program ended before its console window had its title";
+      return run;
+    }
+  }
   FreeConsole();
   bool attached = false;
   for (int tries = 0; tries < 600 && !attached; ++tries) {

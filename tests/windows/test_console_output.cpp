@@ -236,7 +236,7 @@ TEST(ConsoleOutput, AConsoleOfItsOwnWaitsForEnterThenEnds) {
       << GetLastError();
   const TOwnedHandle thread(started.hThread), process(started.hProcess);
   const velmora::test::TOwnConsoleRun run = velmora::test::ReadOwnConsole(
-      process.get(), started.dwProcessId, L"Pulsa Intro para cerrar.");
+      process.get(), started.dwProcessId, L"Velmora", L"Pulsa Intro para cerrar.");
   ASSERT_EQ(run.failure, "");
   bool section = false;
   for (const std::wstring& row : run.shown) {
