@@ -58,22 +58,24 @@ inline bool PressEnter(HANDLE input) {
   return WriteConsoleInputW(input, keys, 2, &written) && written == 2;
 }
 
+struct TTitleSearch {
+  const std::wstring* title;
+  bool found;
+};
+
+inline BOOL CALLBACK MatchTitle(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TTitleSearch*>(data);
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  search->found = *search->title == text;
+  return !search->found;
+}
+
 // Whether a top-level window has this title (a console window belongs to its host, so
 // another process finds it without joining the console).
 inline bool WindowTitled(const std::wstring& title) {
-  struct TSearch {
-    const std::wstring* title;
-    bool found;
-  } search{&title, false};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<TSearch*>(data);
-        wchar_t text[256] = {};
-        GetWindowTextW(window, text, 256);
-        s->found = *s->title == text;
-        return !s->found;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TTitleSearch search{&title, false};
+  EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
