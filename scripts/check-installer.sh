@@ -72,10 +72,11 @@ names() {
 # What the prefix holds: its files (but the temporary ones) and its registry keys.
 files() { (cd "$drive" && find . -path './users/*/Temp' -prune -o -print | grep -v '/Temp/' | sort); }
 keys() { cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sed -n 's/^\(\[.*\]\) [0-9]*$/\1/p' | sort; }
-# The installed programs' entries named Velmora, as "key version publisher".
+# The installed programs' entries named Velmora, as "key version publisher" (a 32-bit
+# installer's under Wow6432Node).
 entries() {
   "$server" -w
-  awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\/ { key = $1; name = ""; v = ""; p = "" }
+  awk '/^\[Software\\\\(Wow6432Node\\\\)?Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\/ { key = $1; name = ""; v = ""; p = "" }
        /^"DisplayName"="Velmora"$/ { name = 1 }
        /^"DisplayVersion"=/ { v = $0 } /^"Publisher"=/ { p = $0 }
        /^$/ { if (key != "" && name) print key, v, p; key = "" }' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"

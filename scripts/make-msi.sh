@@ -21,6 +21,10 @@ uuid() {
   printf '%s-%s-5%s-%x%s-%s\n' "${hash:0:8}" "${hash:8:4}" "${hash:13:3}" \
     $(((0x${hash:16:1} & 0x3) | 0x8)) "${hash:17:3}" "${hash:20:12}" | tr a-f A-F
 }
+# The version after this one (the patch number plus one): the end, not included, of the
+# versions of the other architecture's installer that this one replaces.
+IFS=. read -r major minor patch <<<"$version"
+next_version=$major.$minor.$((patch + 1))
 # wixl takes files by relative paths: a folder of its own with everything it packs.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,10 +32,10 @@ cp "$folder/velmora.exe" "$folder/velmora-report.exe" "$here/resources/windows/v
   "$here/resources/windows/velmora.ps1" "$work/"
 touch -d "@$epoch" "$work"/*  # the times stored in the cabinet
 (cd "$work" && wixl -a "$arch" -o velmora.msi \
-  -D Version="$version" -D Files=. -D ProgramFiles=$program_files -D Win64=$win64 \
+  -D Version="$version" -D NextVersion="$next_version" -D Files=. -D ProgramFiles=$program_files -D Win64=$win64 \
   -D ProductCode="$(uuid "product $version $arch")" \
   -D UpgradeCode="$(uuid "upgrade")" \
-  -D ProgramsGuid="$(uuid "programs $arch")" \
+  -D ProgramsGuid="$(uuid "programs $arch")" -D MenuGuid="$(uuid "menu $arch")" \
   "$here/resources/windows/velmora.wxs")
 # wixl stamps the package with a random code and the time of the build: both follow
 # from the version, the architecture and SOURCE_DATE_EPOCH instead.
