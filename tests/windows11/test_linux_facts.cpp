@@ -3,8 +3,10 @@
 // damaged or missing. Nothing unreadable gives a wrong "no" or a crash.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "support/fake_processor.h"
 #include "support/table_builder.h"
@@ -154,6 +156,28 @@ TEST(LinuxFacts, ProcessorFlagsDecideStepping9) {
     const TResult result = Judge(f);
     EXPECT_EQ(result.requirements.front().state, c.state);
   }
+}
+
+// What CPUID says of the processor reaches the facts: its brand string (leaves
+// 80000002h-80000004h) and the hypervisor bit (leaf 1 ECX bit 31, Intel SDM vol. 2A),
+// which turns the advice to the virtual machine's settings.
+TEST(LinuxFacts, TheBrandStringAndTheHypervisorBitFromCpuid) {
+  std::map<std::uint32_t, TCpuidLeaf> leaves = {{0, {0x16, 0x756E6547, 0x6C65746E, 0x49656E69}},
+                                                {1, {0x000806EA, 0, 0x80000000u, 0}},
+                                                {0x80000000, {0x80000004, 0, 0, 0}}};
+  const char brand[49] = "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz";
+  for (std::uint32_t leaf = 0; leaf < 3; ++leaf) {
+    std::uint32_t words[4];
+    std::memcpy(words, brand + 16 * leaf, 16);
+    leaves[0x80000002 + leaf] = {words[0], words[1], words[2], words[3]};
+  }
+  const TMachine machine;
+  const TFacts f = machine.Gather(std::nullopt, ReadCpuidSnapshot(test::TFakeProcessor(leaves)));
+  EXPECT_EQ(f.brand, brand);
+  EXPECT_TRUE(f.hypervisor);
+  leaves[1].ecx = 0;
+  EXPECT_FALSE(
+      machine.Gather(std::nullopt, ReadCpuidSnapshot(test::TFakeProcessor(leaves))).hypervisor);
 }
 
 TEST(LinuxFacts, EachSourceChangedDamagedOrMissing) {

@@ -162,6 +162,11 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
       {"legacy boot, an SMBIOS 2.7 table without UEFI",
        [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 7),
        "uefi", TCheckState::kNotMet, "No (el firmware solo arranca en modo heredado)"},
+      {"legacy boot, an SMBIOS 2.6 table, the last before the bit",
+       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 6),
+       "uefi", TCheckState::kUnknown,
+       "No se sabe (arranca en modo heredado; si tiene UEFI se ve en la configuraci\u00f3n del "
+       "firmware)"},
       {"legacy boot, an SMBIOS 2.4 table, whose bit means nothing yet",
        [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 4),
        "uefi", TCheckState::kUnknown,
@@ -251,7 +256,9 @@ TEST(WindowsFacts, AModuleOfUnknownSizeCountsOnlyWhenTheRestIsEnough) {
   const TFacts enough = GatherWindowsFacts(machine.Sources(), table({4096, 4096, 0xFFFF}), kRyzen);
   EXPECT_EQ(enough.installedBytes.value, 8 * kGiB);
   EXPECT_EQ(Requirement(Judge(enough), "memory").text, "S\u00ed (8 GB instalados)");
-  machine.usableBytes = 3300ull * 1024 * 1024;  // neither surely 4 GB nor surely short
+  const TFacts exactly = GatherWindowsFacts(machine.Sources(), table({4096, 0xFFFF}), kRyzen);
+  EXPECT_EQ(exactly.installedBytes.value, 4 * kGiB);  // 4 GB known is enough already
+  machine.usableBytes = 3300ull * 1024 * 1024;        // neither surely 4 GB nor surely short
   const TFacts shortOf = GatherWindowsFacts(machine.Sources(), table({2048, 0xFFFF}), kRyzen);
   EXPECT_FALSE(shortOf.installedBytes.value);
   EXPECT_EQ(Requirement(Judge(shortOf), "memory").state, TCheckState::kUnknown);
@@ -300,6 +307,21 @@ TEST(WindowsFacts, TheTpmUpdateAdviceFollowsCharacteristicsBit3) {
     EXPECT_EQ(tpm.state, TCheckState::kNotMet);
     EXPECT_EQ(tpm.advice.find("actualizaci\u00f3n") != std::string::npos, c.advice) << tpm.advice;
   }
+}
+
+// The machine's maker and model come from the firmware's System Information (type 1:
+// Manufacturer at 04h, Product Name at 05h, DSP0134 7.2), as the processor rule needs.
+TEST(WindowsFacts, TheMachinesModelFromTypeOne) {
+  test::TTableBuilder builder;
+  builder.AddFormatted(1, 1, test::Formatted(0x08, {{0x04, 1}, {0x05, 2}}),
+                       {"Microsoft Corporation", "Surface Studio 2"});
+  TRawSMBiosTable raw;
+  raw.MajorVersion = 3;
+  raw.MinorVersion = 2;
+  raw.Data = builder.End().bytes();
+  const TFacts f = GatherWindowsFacts(TRecorded().Sources(), raw, kRyzen);
+  EXPECT_EQ(f.systemManufacturer, "Microsoft Corporation");
+  EXPECT_EQ(f.systemProduct, "Surface Studio 2");
 }
 
 TEST(WindowsFacts, RawAnswersDecoded) {
