@@ -77,7 +77,7 @@ TEST(ProcessorRule, EachRowOfWindowsRuleAtItsEdges) {
       {kIntel, 6, 0x9E, 9, "Intel(R) Core(TM) i7-7820HQ CPU @ 2.90GHz", 0x02, "Precision 5530",
        kNo},
       {kIntel, 6, 0x9E, 9, "Intel(R) Core(TM) i7-7820HQ CPU @ 2.90GHz", {}, "Latitude 5580", kNo},
-      // The Precision 5520's other processors are not named (Dell's specifications).
+      // The Precision 5520's other processors are not named (Dell's product sheet).
       {kIntel, 6, 0x9E, 9, "Intel(R) Core(TM) i7-7700HQ CPU @ 2.80GHz", 0x02, "Precision 5520",
        kNo},
       // The Pentium 4's family: its models are all below 60h; before family 6, no long mode.
