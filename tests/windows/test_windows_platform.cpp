@@ -27,9 +27,9 @@
 #include "smbios/table_limits.h"
 #include "smbios/uSMBIOS.h"
 #include "support/table_builder.h"
-#include "tables/fallback_table_source.h"
 #include "tables/machine_table_source.h"
 #include "tables/windows/firmware_table_source.h"
+#include "tables/windows/machine_table_source.h"
 #include "tables/windows/wmi_table_source.h"
 
 namespace velmora {
@@ -501,29 +501,67 @@ TEST(FirmwareTableSource, ATableOfExactlyTheCapIsReadAndOneByteMoreIsNot) {
   }
 }
 
-// Where WMI fails, the machine's table comes from the firmware table: under Wine, Wine's
-// own table; the report names its source.
-TEST(FirmwareTableSource, TakesOverWhenWmiFailsAndTheJsonSaysSo) {
-  TFakeWmi wmi;
-  wmi.connectFailure = L"El servicio WMI no responde";
-  const TableSource source = tables::WithFallback(wmi.Source(), tables::FirmwareTableSource());
-  const TSMBios reader(source);
-  EXPECT_GT(reader.TableSize(), 0u);
-  EXPECT_EQ(g_liveObjects, 0);
-
-  const TReportProbes probes{source, [] { return true; }, [] { return false; }};
-  const nlohmann::json json = nlohmann::json::parse(MakeJsonReport(probes).text);
-  EXPECT_EQ(json["source"], "firmware-table");
-  EXPECT_EQ(json["error"], nullptr);
-  if (RunningUnderWine()) {
-    // The machine's own source: Wine's WMI fails, its firmware table answers.
-    const nlohmann::json machine = nlohmann::json::parse(
-        MakeJsonReport(
-            TReportProbes{tables::MachineTableSource(), [] { return true; }, [] { return false; }})
-            .text);
-    EXPECT_EQ(machine["source"], "firmware-table");
-    std::cout << "Wine's firmware table: " << machine.dump() << "\n";
+// The machine's source asks WMI first and the firmware table only where WMI fails or
+// has none; the JSON report names the source that answered, or WMI's error when neither
+// did (the firmware table's own error explains less: it is the fallback).
+TEST(MachineTableSource, AsksWmiFirstAndTheFirmwareTableOnlyWhenWmiGivesNothing) {
+  const std::vector<std::uint8_t> firmwareTable =
+      test::TTableBuilder().Processor(4, 1, {"AMD Ryzen 5 3600"}).End().bytes();
+  struct Case {
+    const char* name;
+    bool wmiFails;
+    int wmiObjects;
+    DWORD firmwareError;
+    const char* source;  // the JSON's "source"
+    const char* error;   // the JSON's "error"; nullptr: none
+    const char* processor;
+    int firmwareCalls;
+  };
+  const Case cases[] = {
+      {"WMI answers", false, 1, 0, "wmi", nullptr, "Intel(R) Core(TM) i7", 0},
+      {"WMI fails", true, 1, 0, "firmware-table", nullptr, "AMD Ryzen 5 3600", 2},
+      {"WMI has no table", false, 0, 0, "firmware-table", nullptr, "AMD Ryzen 5 3600", 2},
+      {"both fail", true, 1, ERROR_NOT_SUPPORTED, "none", "El servicio WMI no responde", nullptr,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFakeWmi wmi;
+    wmi.table = kTable;
+    wmi.objects = c.wmiObjects;
+    if (c.wmiFails) {
+      wmi.connectFailure = L"El servicio WMI no responde";
+    }
+    TFakeFirmware firmware;
+    firmware.buffer = Rsmb(firmwareTable);
+    firmware.error = c.firmwareError;
+    const TableSource source =
+        tables::MachineTableSourceFrom([&wmi] { return wmi.Locator(); }, firmware.Function());
+    const TReportProbes probes{source, [] { return true; }, [] { return false; }};
+    const nlohmann::json json = nlohmann::json::parse(MakeJsonReport(probes).text);
+    EXPECT_EQ(json["source"], c.source);
+    EXPECT_EQ(json["error"], c.error ? nlohmann::json(c.error) : nlohmann::json());
+    if (c.processor) {
+      EXPECT_EQ(json["processors"], nlohmann::json::array({c.processor}));
+    }
+    EXPECT_EQ(wmi.connectArgs.size(), 4u);  // WMI asked every time
+    EXPECT_EQ(firmware.calls, c.firmwareCalls);
+    EXPECT_EQ(g_liveObjects, 0);
   }
+}
+
+// The machine's own source under Wine: Wine's WMI fails, its firmware table answers.
+TEST(MachineTableSource, WinesFirmwareTableAnswersWhereItsWmiFails) {
+  if (!RunningUnderWine()) {
+    GTEST_SKIP() << "real Windows: WMI answers";
+  }
+  const nlohmann::json machine =
+      nlohmann::json::parse(MakeJsonReport(TReportProbes{tables::MachineTableSource(),
+                                                         [] { return true; }, [] { return false; }})
+                                .text);
+  EXPECT_EQ(machine["source"], "firmware-table");
+  EXPECT_EQ(machine["error"], nullptr);
+  std::cout << "Wine's firmware table: " << machine.dump() << "\n";
 }
 
 // ---- Services ----------------------------------------------------------------------
