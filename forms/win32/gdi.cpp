@@ -128,37 +128,39 @@ TBackBuffer::~TBackBuffer() {
   DeleteDC(dc_);
 }
 
+TOwnedGdiObject<HFONT> CaptionFont(const TNativeWidget& button) {
+  LOGFONTW logical{};
+  const int dpi = DpiOf(button);
+  GetObjectW(DefaultFont(dpi), sizeof(logical), &logical);
+  logical.lfHeight = -Scaled(Button(button).TextSize(), dpi);
+  logical.lfWidth = 0;
+  logical.lfQuality = ANTIALIASED_QUALITY;
+  return TOwnedGdiObject<HFONT>(CreateFontIndirectW(&logical));
+}
+
 // The flat button's caption as coverage: drawn white on black by GDI with antialiasing.
 painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int height) {
   painter::TCoverage coverage(width, height);
   painter::TPixelBuffer black(width, height);
   std::fill(black.Pixels.begin(), black.Pixels.end(), 0xFF000000u);
   const TWindowDC screen;
+  const TBackBuffer target(screen.get(), black);
+  if (!target.ok()) {
+    return coverage;
+  }
   {
-    const TBackBuffer target(screen.get(), black);
-    if (target.ok()) {
-      LOGFONTW logical{};
-      const int dpi = DpiOf(button);
-      GetObjectW(DefaultFont(dpi), sizeof(logical), &logical);
-      logical.lfHeight = -Scaled(Button(button).TextSize(), dpi);
-      logical.lfWidth = 0;
-      logical.lfQuality = ANTIALIASED_QUALITY;
-      const HFONT font = CreateFontIndirectW(&logical);
-      {
-        const TSelectedObject selected(target.dc(), font);
-        SetBkMode(target.dc(), TRANSPARENT);
-        SetTextColor(target.dc(), kWhite);
-        RECT area{0, 0, width, height};
-        const std::wstring text = Wide(Button(button).Caption());
-        DrawTextW(target.dc(), text.c_str(), static_cast<int>(text.size()), &area,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-      }
-      DeleteObject(font);
-      GdiFlush();
-      for (std::size_t i = 0; i < coverage.Values.size(); ++i) {
-        coverage.Values[i] = static_cast<std::uint8_t>((target.bits()[i] >> 8) & 0xFF);
-      }
-    }
+    const TOwnedGdiObject<HFONT> font = CaptionFont(button);
+    const TSelectedObject selected(target.dc(), font.get());
+    SetBkMode(target.dc(), TRANSPARENT);
+    SetTextColor(target.dc(), kWhite);
+    RECT area{0, 0, width, height};
+    const std::wstring text = Wide(Button(button).Caption());
+    DrawTextW(target.dc(), text.c_str(), static_cast<int>(text.size()), &area,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  GdiFlush();
+  for (std::size_t i = 0; i < coverage.Values.size(); ++i) {
+    coverage.Values[i] = static_cast<std::uint8_t>((target.bits()[i] >> 8) & 0xFF);
   }
   return coverage;
 }

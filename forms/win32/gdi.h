@@ -42,6 +42,25 @@ class TWindowDC {
   HDC dc_;
 };
 
+// A GDI object (a font, a bitmap) owned by its scope and deleted when it goes. Declare
+// it before any TSelectedObject that selects it: the selection is undone first.
+template <typename THandle>
+class TOwnedGdiObject {
+ public:
+  explicit TOwnedGdiObject(THandle object) : object_(object) {}
+  ~TOwnedGdiObject() {
+    if (object_) {
+      DeleteObject(object_);
+    }
+  }
+  TOwnedGdiObject(const TOwnedGdiObject&) = delete;
+  TOwnedGdiObject& operator=(const TOwnedGdiObject&) = delete;
+  THandle get() const { return object_; }
+
+ private:
+  THandle object_;
+};
+
 // A GDI object (a font) selected into a device context; the one it replaced is selected
 // again when it goes.
 class TSelectedObject {
@@ -94,6 +113,9 @@ class TBackBuffer {
   HGDIOBJ old_ = nullptr;
 };
 
+// The flat button's caption font: the default face at the button's text size and DPI,
+// antialiased.
+TOwnedGdiObject<HFONT> CaptionFont(const TNativeWidget& button);
 // The flat button's caption as coverage: drawn white on black by GDI with antialiasing.
 painter::TCoverage CaptionCoverage(const TNativeWidget& button, int width, int height);
 

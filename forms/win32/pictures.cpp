@@ -99,9 +99,10 @@ HICON IconFromPicture(const painter::TPixelBuffer& picture) {
   header.bV5BlueMask = 0x000000FF;
   header.bV5AlphaMask = 0xFF000000;
   void* bits = nullptr;
-  const HBITMAP colour = CreateDIBSection(TWindowDC().get(), reinterpret_cast<BITMAPINFO*>(&header),
-                                          DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!colour) {
+  const TOwnedGdiObject<HBITMAP> colour(CreateDIBSection(TWindowDC().get(),
+                                                         reinterpret_cast<BITMAPINFO*>(&header),
+                                                         DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!colour.get()) {
     return nullptr;
   }
   // Icons take straight (not premultiplied) alpha.
@@ -111,15 +112,12 @@ HICON IconFromPicture(const painter::TPixelBuffer& picture) {
     out[i] = (std::uint32_t{c.Opacity} << 24) | (std::uint32_t{c.R} << 16) |
              (std::uint32_t{c.G} << 8) | c.B;
   }
-  const HBITMAP mask = CreateBitmap(picture.Width, picture.Height, 1, 1, nullptr);
+  const TOwnedGdiObject<HBITMAP> mask(CreateBitmap(picture.Width, picture.Height, 1, 1, nullptr));
   ICONINFO info{};
   info.fIcon = TRUE;
-  info.hbmColor = colour;
-  info.hbmMask = mask;
-  const HICON icon = CreateIconIndirect(&info);
-  DeleteObject(mask);
-  DeleteObject(colour);
-  return icon;
+  info.hbmColor = colour.get();
+  info.hbmMask = mask.get();
+  return CreateIconIndirect(&info);  // copies both bitmaps
 }
 
 }  // namespace velmora::forms::win32

@@ -19,6 +19,7 @@
 
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
+#include "forms/win32/gdi.h"
 #include "forms/win32/native_widget.h"
 #include "support/win32_main_window.h"
 #include "support/win32_screenshot.h"
@@ -324,6 +325,32 @@ TEST_F(Win32Forms, APressBeforeTheHintsDelayKeepsItAway) {
   EXPECT_FALSE(hintOverMenu) << "the hint showed over the menu";
 }
 
+// The flat button's caption is drawn in a font of its own: selected into the drawing's
+// device context for the drawing only (the context's previous font is back after it),
+// and deleted when its scope ends.
+TEST_F(Win32Forms, CaptionFontIsSelectedForTheDrawingOnlyAndThenDeleted) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  const HGDIOBJ before = GetCurrentObject(dc, OBJ_FONT);
+  HFONT caption = nullptr;
+  {
+    const forms::win32::TOwnedGdiObject<HFONT> font =
+        forms::win32::CaptionFont(*form_->BCMaterialDesignButton1->Native());
+    caption = font.get();
+    ASSERT_EQ(GetObjectType(caption), static_cast<DWORD>(OBJ_FONT));
+    LOGFONTW logical{};
+    GetObjectW(caption, sizeof(logical), &logical);
+    EXPECT_EQ(logical.lfQuality, ANTIALIASED_QUALITY);
+    {
+      const forms::win32::TSelectedObject selected(dc, caption);
+      EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), caption);
+    }
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), before);
+  }
+  EXPECT_EQ(GetObjectType(caption), 0u);  // no such object any more
+  DeleteDC(dc);
+}
+
 // ---- What a screen reader finds through MSAA ------------------------------------------
 
 struct TAccessibleNode {
@@ -504,6 +531,24 @@ TEST_F(Win32Forms, ScreenReaderFindsEveryControl) {
     GetWindowRect(Hwnd(form_->BCPanel2), &window);
     EXPECT_EQ(logo->place.left - window.left, 32);  // where it is drawn
     EXPECT_EQ(logo->place.right - logo->place.left, 48);
+    // The windowed controls where their windows are on screen.
+    const struct {
+      const forms::TControl* control;
+      long role;
+      const wchar_t* name;
+    } windowed[] = {{form_->Memo1, ROLE_SYSTEM_TEXT, L"Informe"},
+                    {form_->BitBtn3, ROLE_SYSTEM_PUSHBUTTON, L"Envianos tus comentarios"},
+                    {form_->BitBtn4, ROLE_SYSTEM_PUSHBUTTON, L"Acerca de"},
+                    {form_->BitBtn5, ROLE_SYSTEM_PUSHBUTTON, L"Crear Reportes"}};
+    for (const auto& w : windowed) {
+      const TAccessibleNode* node = tree.Find(w.role, w.name);
+      ASSERT_NE(node, nullptr);
+      RECT screen{};
+      ASSERT_TRUE(GetWindowRect(Hwnd(w.control), &screen));
+      EXPECT_TRUE(EqualRect(&node->place, &screen))
+          << std::string(w.name, w.name + wcslen(w.name)) << ": " << node->place.left << ","
+          << node->place.top << " " << node->place.right << "," << node->place.bottom;
+    }
     for (const TAccessibleNode& node : tree.Nodes()) {
       if (node.role == ROLE_SYSTEM_PUSHBUTTON || node.role == ROLE_SYSTEM_LINK ||
           node.role == ROLE_SYSTEM_GRAPHIC || node.role == ROLE_SYSTEM_TEXT ||
