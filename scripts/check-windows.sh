@@ -29,23 +29,30 @@ echo "== tests under Wine"
 /usr/lib/wine/wineserver -w 2>/dev/null || true
 
 echo "== velmora-report.exe and velmora-report give the same bytes"
-compared=0
-for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.bin; do
-  [ -f "$dump" ] || continue
-  full=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
+# One Wine server for every run that follows, and two runs at a time: each keeps about one
+# core busy, and none opens a window.
+/usr/lib/wine/wineserver -p
+compare_report() {  # $1: a table; says so and fails when the two reports differ
+  local full expected actual
+  full=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   # Windows' lines end with CR LF, the only difference.
   expected=$("$linux/app/velmora-report" --from-dump "$full" | grep -v '^  Tu Linux es de ' |
     sed 's/$/\r/' | od -An -tx1)
   actual=$(scripts/wine-run.sh "$win64/app/velmora-report.exe" --from-dump "Z:$full" |
     grep -v '^  Tu Windows es de ' | od -An -tx1) ||
-    { echo "velmora-report.exe did not run to its end on $dump (status $?)" >&2; exit 1; }
-  if [ "$expected" != "$actual" ]; then
-    echo "different report for $dump" >&2
-    exit 1
-  fi
-  compared=$((compared + 1))
+    { echo "velmora-report.exe did not run to its end on $1 (status $?)" >&2; return 1; }
+  [ "$expected" = "$actual" ] || { echo "different report for $1" >&2; return 1; }
+}
+export -f compare_report
+export linux win64
+dumps=()
+for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.bin; do
+  if [ -f "$dump" ]; then dumps+=("$dump"); fi
 done
-echo "$compared tables give the same report (with CR LF line ends)"
+printf '%s\0' "${dumps[@]}" |
+  xargs -0 -P 2 -n 1 bash -c 'set -o pipefail; compare_report "$1"' compare_report ||
+  { echo "velmora-report.exe and velmora-report differ (above)" >&2; exit 1; }
+echo "${#dumps[@]} tables give the same report (with CR LF line ends)"
 
 echo "== --requisitos and --json give the Linux command's bytes too"
 # The Windows 11 check describes the machine each runs on: the comparison leaves it out,

@@ -18,6 +18,15 @@ export VELMORA_WINE32=$win32/wine32
 export WINEPREFIX=$win32/wineprefix
 run=scripts/windows32-run.sh
 
+compare_report() {  # $1: a table; says so and fails when the two reports differ
+  local full expected actual
+  full=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  expected=$("$linux/app/velmora-report" --from-dump "$full" |
+    sed 's/^  Tu Linux es de        :  .*$/  Tu Windows es de      :  32bits/; s/$/\r/' | od -An -tx1)
+  actual=$("$run" build-windows32/app/velmora-report.exe --from-dump "Z:$full" | od -An -tx1)
+  [ "$expected" = "$actual" ] || { echo "different report for $1" >&2; return 1; }
+}
+
 checks() {
   "$run" build-windows32/app/velmora-report.exe --version >/dev/null  # makes the prefix
   /usr/lib/wine/wineserver -w
@@ -25,20 +34,17 @@ checks() {
   echo "32-bit set-up (packages, QEMU, prefix): $(($(date +%s) - started)) s"
 
   echo "== velmora-report.exe (i686) and velmora-report give the same bytes"
-  local compared=0 dump full expected actual
+  # Two runs at a time: each keeps about one core busy, and none opens a window.
+  local dump dumps=()
   for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.bin; do
-    [ -f "$dump" ] || continue
-    full=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
-    expected=$("$linux/app/velmora-report" --from-dump "$full" |
-      sed 's/^  Tu Linux es de        :  .*$/  Tu Windows es de      :  32bits/; s/$/\r/' | od -An -tx1)
-    actual=$("$run" build-windows32/app/velmora-report.exe --from-dump "Z:$full" | od -An -tx1)
-    if [ "$expected" != "$actual" ]; then
-      echo "different report for $dump" >&2
-      return 1
-    fi
-    compared=$((compared + 1))
+    if [ -f "$dump" ]; then dumps+=("$dump"); fi
   done
-  echo "$compared tables give the same report (with \"Tu Windows es de      :  32bits\" and CR LF)"
+  export -f compare_report
+  export linux run
+  printf '%s\0' "${dumps[@]}" |
+    xargs -0 -P 2 -n 1 bash -c 'set -o pipefail; compare_report "$1"' compare_report ||
+    { echo "velmora-report.exe (i686) and velmora-report differ (above)" >&2; return 1; }
+  echo "${#dumps[@]} tables give the same report (with \"Tu Windows es de      :  32bits\" and CR LF)"
 
   echo "== a 32-bit program on a 64-bit Windows answers 64 bits"
   # A 64-bit Windows has c:\windows\syswow64, which this 32-bit prefix lacks until now.
