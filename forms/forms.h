@@ -130,6 +130,9 @@ class TControl : public TComponent {
                                           // also the name of a control without one
   // What a screen reader calls the control (a picture, a link, the memo, an edit box).
   void SetAccessibleName(const std::string& name);
+  // The control only draws what another control's accessible name says (a state's
+  // picture, a row's label): a screen reader passes over it.
+  void SetDecorative();
   void SetHandPointCursor();
   // Whether the control has the keyboard focus. Controls that take the focus follow
   // each other in creation order.
@@ -212,6 +215,9 @@ class TLabel final : public TControl {
   void SetCaption(const std::string& caption);  // lines separated by CR LF
   std::string Caption() const;
   void SetFont(const TFontSpec& font);
+  // The caption breaks at spaces into lines no wider than `width`; the label keeps that
+  // width and its height follows the text. 0: one line per CR LF, sized to the text.
+  void SetWordWrap(int width);
 };
 
 class TImage final : public TControl {
@@ -246,6 +252,17 @@ class TBitBtn final : public TWinControl {
  public:
   TBitBtn(TComponent* owner, TWinControl* parent);
   void SetGlyph(const std::string& pictureName);  // a 32 × 32 picture resource
+};
+
+// A push button with a caption, which takes the focus. The default button is pressed
+// by Enter (when the focus is on no other button), the cancel button by Escape.
+class TButton final : public TWinControl {
+ public:
+  TButton(TComponent* owner, TWinControl* parent);
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  void SetDefault();
+  void SetCancel();
 };
 
 // The flat button with rounded corners and a drop shadow. Its caption and look are kept
@@ -418,6 +435,10 @@ std::string ExceptionBoxText(const std::string& message);
 
 // A modal information box titled "Information" with the single button OK.
 void ShowMessage(const std::string& text);
+
+// Puts `text` on the clipboard as plain text (lines separated by CR LF become the
+// system's line breaks); false when the clipboard could not be had.
+bool SetClipboardText(const std::string& text);
 
 // Seams for tests: what a modal box, dialog, menu or window would do, without showing it
 // and without waiting for a person.

@@ -3,7 +3,8 @@
 // - the flat button is a push button named by its caption, with a press action;
 // - a label or picture with a click event is a link, named by what it opens, with a
 //   press action; a picture without one is an image with its name;
-// - what only draws over another control (the memo's corners) is invisible.
+// - what only draws over another control (the memo's corners), or only shows what
+//   another control's name says (a decorative control), is invisible.
 // Qt's own widgets (push buttons, edit boxes, the memo) keep Qt's interfaces.
 #include "forms/qt/accessibility.h"
 
@@ -95,6 +96,9 @@ class TDrawingOnlyAccessible final : public QAccessibleWidget {
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* corners = dynamic_cast<TMemoCorners*>(object)) {
     return new TDrawingOnlyAccessible(corners);
+  }
+  if (object && object->isWidgetType() && object->property(kDecorativeProperty).toBool()) {
+    return new TDrawingOnlyAccessible(static_cast<QWidget*>(object));
   }
   if (auto* form = dynamic_cast<TFormWidget*>(object)) {
     return new TFormAccessible(form);

@@ -68,6 +68,10 @@ void TForm::Show() {
     widget->move(desk.center() - QPoint(widget->width() / 2, widget->height() / 2));
   }
   widget->show();
+  // The default button has the focus first: Enter presses it, as in a dialog.
+  if (QPushButton* button = static_cast<TFormWidget*>(widget)->DefaultButton()) {
+    button->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 bool TForm::Visible() const {

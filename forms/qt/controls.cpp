@@ -49,6 +49,9 @@ void TControl::SetHint(const std::string& hint) {
 void TControl::SetAccessibleName(const std::string& name) {
   WidgetOf(this)->setAccessibleName(ToQString(name));
 }
+void TControl::SetDecorative() {
+  WidgetOf(this)->setProperty(kDecorativeProperty, true);
+}
 void TControl::SetHandPointCursor() {
   WidgetOf(this)->setCursor(Qt::PointingHandCursor);
 }
@@ -72,7 +75,7 @@ void TLabel::SetCaption(const std::string& caption) {
   QString text = ToQString(caption);
   text.replace("\r\n", "\n");
   static_cast<QLabel*>(WidgetOf(this))->setText(text);
-  WidgetOf(this)->adjustSize();  // labels size themselves to their text
+  static_cast<TClickLabel*>(WidgetOf(this))->FitText();  // labels size themselves to their text
 }
 std::string TLabel::Caption() const {
   QString text = static_cast<QLabel*>(WidgetOf(this))->text();
@@ -85,7 +88,13 @@ void TLabel::SetFont(const TFontSpec& style) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, ToQColor(style.Color));
   label->setPalette(palette);
-  label->adjustSize();
+  static_cast<TClickLabel*>(label)->FitText();
+}
+void TLabel::SetWordWrap(int width) {
+  auto* label = static_cast<TClickLabel*>(WidgetOf(this));
+  label->wrapWidth = width;
+  label->setWordWrap(width > 0);
+  label->FitText();
 }
 
 TImage::TImage(TComponent* owner, TWinControl* parent)
@@ -147,6 +156,27 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
 }
 void TBitBtn::SetGlyph(const std::string& pictureName) {
   static_cast<QPushButton*>(WidgetOf(this))->setIcon(PictureIcon(pictureName));
+}
+
+TButton::TButton(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new QPushButton(WidgetOf(parent)))) {
+  auto* button = static_cast<QPushButton*>(WidgetOf(this));
+  button->setFocusPolicy(Qt::StrongFocus);
+  button->setAutoDefault(true);  // Enter presses the button that has the focus
+  QObject::connect(button, &QPushButton::clicked, [this] { RaiseEvent(OnClick, this); });
+}
+void TButton::SetCaption(const std::string& caption) {
+  static_cast<QPushButton*>(WidgetOf(this))->setText(ToQString(caption));
+}
+std::string TButton::Caption() const {
+  return ToUtf8(static_cast<QPushButton*>(WidgetOf(this))->text());
+}
+void TButton::SetDefault() {
+  static_cast<QPushButton*>(WidgetOf(this))->setDefault(true);
+  WidgetOf(this)->setProperty(kDefaultButtonProperty, true);
+}
+void TButton::SetCancel() {
+  WidgetOf(this)->setProperty(kCancelButtonProperty, true);
 }
 
 TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl* parent)

@@ -1,6 +1,7 @@
 // The pop-up menu, the save dialog and the message boxes.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -50,6 +51,17 @@ bool TSaveDialog::ExecuteNative() {
 void toolkit::InformationBox(const std::string& text) {
   const TFocusKeeper focus;
   QMessageBox::information(QApplication::activeWindow(), "Information", ToQString(text));
+}
+
+bool SetClipboardText(const std::string& text) {
+  QString plain = ToQString(text);
+  plain.replace("\r\n", "\n");
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) {
+    return false;
+  }
+  clipboard->setText(plain);
+  return true;
 }
 
 bool toolkit::ExceptionBox(const std::string& title, const std::string& text) {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cmath>
@@ -24,6 +25,12 @@
 #include "forms/scaling.h"
 
 namespace velmora::forms::qt {
+
+// Dynamic properties the controls carry: a decorative control (invisible to a screen
+// reader), the form's default button and its cancel button.
+inline constexpr const char* kDecorativeProperty = "velmoraDecorative";
+inline constexpr const char* kDefaultButtonProperty = "velmoraDefault";
+inline constexpr const char* kCancelButtonProperty = "velmoraCancel";
 
 // The form's top-level window.
 class TFormWidget final : public QWidget {
@@ -57,13 +64,40 @@ class TFormWidget final : public QWidget {
     }
     return handled;
   }
-  // Escape closes a form shown modally, as it does a dialog.
+  // Escape presses the cancel button, or else closes a form shown modally, as it does a
+  // dialog; Enter that no button took presses the default button.
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape && modal) {
-      close();
-      return;
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+      if (QPushButton* cancel = ButtonWith(kCancelButtonProperty)) {
+        cancel->click();
+        return;
+      }
+      if (modal) {
+        close();
+        return;
+      }
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (QPushButton* button = ButtonWith(kDefaultButtonProperty)) {
+        button->click();
+        return;
+      }
     }
     QWidget::keyPressEvent(event);
+  }
+
+ public:
+  QPushButton* DefaultButton() const { return ButtonWith(kDefaultButtonProperty); }
+
+ private:
+  QPushButton* ButtonWith(const char* property) const {
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+      if (button->property(property).toBool() && button->isVisible() && button->isEnabled()) {
+        return button;
+      }
+    }
+    return nullptr;
   }
 };
 
@@ -90,6 +124,16 @@ class TClickLabel final : public QLabel {
   using QLabel::QLabel;
   std::function<void()> clicked;
   const TControl* control = nullptr;  // a link when it has a click event
+  int wrapWidth = 0;                  // wraps within this width; 0: sized to its text
+
+  // The label's size for its text: its lines, or its wrapped text at its width.
+  void FitText() {
+    if (wrapWidth > 0) {
+      resize(wrapWidth, heightForWidth(wrapWidth));
+    } else {
+      adjustSize();
+    }
+  }
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {

@@ -51,7 +51,9 @@ std::vector<TNativeWidget*> ChildrenOf(const TNativeWidget& native) {
     }
   }
   for (TNativeWidget* g : native.graphics) {
-    children.push_back(g);
+    if (!g->decorative) {
+      children.push_back(g);
+    }
   }
   return children;
 }
@@ -336,7 +338,8 @@ class TAccessible final : public IAccessible {
     if (native_->kind == TNativeKind::kMaterialButton) {
       return Wide(static_cast<const TBCMaterialDesignButton*>(native_->control)->Caption());
     }
-    if (native_->kind == TNativeKind::kForm || native_->kind == TNativeKind::kBitBtn) {
+    if (native_->kind == TNativeKind::kForm || native_->kind == TNativeKind::kBitBtn ||
+        native_->kind == TNativeKind::kButton) {
       return WindowText(native_->hwnd);
     }
     return Wide(native_->caption);
@@ -348,6 +351,7 @@ class TAccessible final : public IAccessible {
       case TNativeKind::kPanel:
         return ROLE_SYSTEM_PANE;
       case TNativeKind::kBitBtn:
+      case TNativeKind::kButton:
       case TNativeKind::kSpeedButton:
       case TNativeKind::kMaterialButton:
         return ROLE_SYSTEM_PUSHBUTTON;

@@ -102,7 +102,10 @@ void TForm::Show() {
   Native()->Data<TFormData>().closed = false;
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
-  if (const HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE)) {
+  // The default button has the focus first (Enter presses it, as in a dialog), or else
+  // the first control in the tab order.
+  const TNativeWidget* button = ButtonOf(hwnd, false);
+  if (const HWND first = button ? button->hwnd : GetNextDlgTabItem(hwnd, nullptr, FALSE)) {
     SetFocus(first);
   }
   // The focus mark shows from the start, not only after the first key.

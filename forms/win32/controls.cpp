@@ -170,6 +170,9 @@ void TControl::SetHint(const std::string& hint) {
 void TControl::SetAccessibleName(const std::string& name) {
   Native()->accessibleName = name;
 }
+void TControl::SetDecorative() {
+  Native()->decorative = true;
+}
 void TControl::SetHandPointCursor() {
   Native()->handCursor = true;
 }

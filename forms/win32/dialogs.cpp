@@ -77,6 +77,31 @@ void toolkit::InformationBox(const std::string& text) {
   MessageBoxW(GetActiveWindow(), Wide(text).c_str(), L"Information", MB_OK | MB_ICONINFORMATION);
 }
 
+bool SetClipboardText(const std::string& text) {
+  // Windows' plain text has CR LF between lines already; the clipboard owns the memory
+  // once SetClipboardData has taken it.
+  const std::wstring wide = Wide(text);
+  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  if (!OpenClipboard(GetActiveWindow())) {
+    return false;
+  }
+  bool done = false;
+  if (EmptyClipboard()) {
+    if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+      if (void* target = GlobalLock(memory)) {
+        std::copy_n(wide.c_str(), wide.size() + 1, static_cast<wchar_t*>(target));
+        GlobalUnlock(memory);
+        done = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+      }
+      if (!done) {
+        GlobalFree(memory);
+      }
+    }
+  }
+  CloseClipboard();
+  return done;
+}
+
 bool toolkit::ExceptionBox(const std::string& title, const std::string& text) {
   const TFocusKeeper focus;
   return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(),

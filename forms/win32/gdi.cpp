@@ -184,4 +184,11 @@ RECT TTextMetrics::Bounds(const std::wstring& text) const {
   return area;
 }
 
+RECT TTextMetrics::WrappedBounds(const std::wstring& text, int width) const {
+  RECT area{0, 0, width, 0};
+  DrawTextW(dc_.get(), text.c_str(), static_cast<int>(text.size()), &area,
+            DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+  return area;
+}
+
 }  // namespace velmora::forms::win32

@@ -89,6 +89,8 @@ class TTextMetrics {
   int LineHeight() const;
   // The rectangle DrawTextW would fill with `text` (its lines, at 0, 0).
   RECT Bounds(const std::wstring& text) const;
+  // The same with the lines broken at spaces within `width` pixels.
+  RECT WrappedBounds(const std::wstring& text, int width) const;
 
  private:
   TWindowDC dc_;

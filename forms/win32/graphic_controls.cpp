@@ -79,7 +79,7 @@ void PaintContainer(TNativeWidget& native, HDC dc) {
     SetTextColor(back.dc(), g->textColor);
     const std::wstring text = Wide(g->caption);
     const UINT format = g->kind == TNativeKind::kLabel
-                            ? DT_LEFT | DT_TOP | DT_NOPREFIX
+                            ? DT_LEFT | DT_TOP | DT_NOPREFIX | (g->wrapWidth > 0 ? DT_WORDBREAK : 0)
                             : DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     DrawTextW(back.dc(), text.c_str(), static_cast<int>(text.size()), &area, format);
   }
@@ -100,7 +100,16 @@ std::unique_ptr<TNativeWidget> Graphic(TNativeKind kind, TWinControl* parent) {
 }
 
 void AutoSizeToText(TNativeWidget& native) {
-  const RECT area = TTextMetrics(nullptr, FontOf(native)).Bounds(Wide(native.caption));
+  const TTextMetrics metrics(nullptr, FontOf(native));
+  const std::wstring text = Wide(native.caption);
+  RECT area{};
+  if (native.wrapWidth > 0) {
+    const int width = Scaled(native.wrapWidth, DpiOf(native));
+    area = metrics.WrappedBounds(text, width);
+    area.right = width;
+  } else {
+    area = metrics.Bounds(text);
+  }
   native.Repaint();
   native.bounds.right = native.bounds.left + area.right;
   native.bounds.bottom = native.bounds.top + area.bottom;
@@ -125,6 +134,10 @@ std::string TLabel::Caption() const {
 void TLabel::SetFont(const TFontSpec& font) {
   SetFontSpec(*Native(), font);
   Native()->textColor = RGB(font.Color.R, font.Color.G, font.Color.B);
+  AutoSizeToText(*Native());
+}
+void TLabel::SetWordWrap(int width) {
+  Native()->wrapWidth = width;
   AutoSizeToText(*Native());
 }
 

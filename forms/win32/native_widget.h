@@ -20,6 +20,7 @@ enum class TNativeKind {
   kForm,
   kPanel,
   kBitBtn,
+  kButton,
   kMemo,
   kEdit,
   kLabel,
@@ -113,6 +114,10 @@ struct TNativeWidget {
                                // picture's, or a picture button's glyph
   COLORREF textColor = RGB(0, 0, 0);
   bool handCursor = false;
+  bool decorative = false;     // a screen reader passes over it
+  int wrapWidth = 0;           // a label's wrapping width, designed at 96 DPI; 0: none
+  bool defaultButton = false;  // pressed by Enter, when no other button has the focus
+  bool cancelButton = false;   // pressed by Escape
   bool pressed = false;
   bool hovered = false;
   HWND tooltip = nullptr;  // a windowed control's hint, owned

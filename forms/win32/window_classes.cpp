@@ -153,16 +153,56 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+struct TButtonSearch {
+  bool cancel;
+  TNativeWidget* found;
+};
+BOOL CALLBACK FindButton(HWND child, LPARAM search) {
+  auto* s = reinterpret_cast<TButtonSearch*>(search);
+  TNativeWidget* native = NativeOf(child);
+  if (native && native->kind == TNativeKind::kButton && IsWindowVisible(child) &&
+      IsWindowEnabled(child) && (s->cancel ? native->cancelButton : native->defaultButton)) {
+    s->found = native;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+TNativeWidget* ButtonOf(HWND form, bool cancel) {
+  TButtonSearch search{cancel, nullptr};
+  EnumChildWindows(form, FindButton, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+namespace {
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   TNativeWidget* native = NativeOf(hwnd);
   if (!native) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
-  // Escape, as the dialog navigation reports it: a modal form closes.
-  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0 &&
-      native->Data<TFormData>().modal && native->control) {
-    static_cast<TForm*>(native->control)->Close();
-    return 0;
+  // Escape and Enter, as the dialog navigation reports them: Escape presses the cancel
+  // button, or else closes a modal form; Enter presses the button that has the focus, or
+  // else the default button.
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) &&
+      lParam == 0 && native->control) {
+    const bool escape = LOWORD(wParam) == IDCANCEL;
+    const HWND focus = GetFocus();
+    TNativeWidget* focused =
+        focus && GetAncestor(focus, GA_ROOT) == hwnd ? NativeOf(focus) : nullptr;
+    if (!escape && focused && focused->kind == TNativeKind::kButton) {
+      SendMessageW(focused->hwnd, BM_CLICK, 0, 0);
+      return 0;
+    }
+    if (TNativeWidget* button = ButtonOf(hwnd, escape)) {
+      SendMessageW(button->hwnd, BM_CLICK, 0, 0);
+      return 0;
+    }
+    if (escape && native->Data<TFormData>().modal) {
+      static_cast<TForm*>(native->control)->Close();
+      return 0;
+    }
   }
   switch (message) {
     case WM_CLOSE:  // the close box or Alt+F4: the form closes, the window stays

@@ -24,6 +24,10 @@ TNativeWidget* NativeOf(HWND hwnd);
 std::unique_ptr<TNativeWidget> Windowed(TNativeKind kind, TWinControl* parent,
                                         const wchar_t* windowClass, DWORD style, DWORD exStyle);
 
+// The form's cancel button (`cancel`) or its default button, visible and enabled; or
+// null.
+TNativeWidget* ButtonOf(HWND form, bool cancel);
+
 // Keeps the window that has the keyboard focus while a modal window, box or dialog is
 // shown, and gives it the focus back when that closes.
 class TFocusKeeper {

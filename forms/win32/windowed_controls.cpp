@@ -21,6 +21,25 @@ void TBitBtn::SetGlyph(const std::string& pictureName) {
   SetButtonGlyph(*Native());
 }
 
+TButton::TButton(TComponent* owner, TWinControl* parent)
+    : TWinControl(
+          owner, Windowed(TNativeKind::kButton, parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0)) {
+}
+void TButton::SetCaption(const std::string& caption) {
+  Native()->caption = caption;
+  SetWindowTextW(Native()->hwnd, Wide(caption).c_str());
+}
+std::string TButton::Caption() const {
+  return Native()->caption;
+}
+void TButton::SetDefault() {
+  Native()->defaultButton = true;
+  SendMessageW(Native()->hwnd, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+void TButton::SetCancel() {
+  Native()->cancelButton = true;
+}
+
 void win32::SetButtonGlyph(TNativeWidget& native) {
   HICON& glyph = native.Data<TBitBtnData>().glyph;
   const HICON old = glyph;
