@@ -71,4 +71,24 @@ const char* ActionKey(TAction action) {
   return nullptr;
 }
 
+const char* ActionText(TAction action) {
+  switch (action) {
+    case TAction::kFirmwareSetup:
+      return "t\u00fa, en la configuraci\u00f3n del firmware (UEFI/BIOS)";
+    case TAction::kFirmwareUpdate:
+      return "el fabricante del equipo, con una actualizaci\u00f3n del firmware";
+    case TAction::kWindowsTool:
+      return "t\u00fa, con una herramienta de Windows";
+    case TAction::kNewHardware:
+      return "nadie en este equipo: hace falta otro hardware";
+    case TAction::kVirtualMachine:
+      return "quien administra la m\u00e1quina virtual, en su configuraci\u00f3n";
+    case TAction::kMoreRights:
+      return "quien pueda hacer la comprobaci\u00f3n como administrador (root)";
+    case TAction::kNone:
+      break;
+  }
+  return "";
+}
+
 }  // namespace velmora::windows11

@@ -38,4 +38,8 @@ const TAdviceRow& AdviceOf(TAdvice advice);
 // The action's name in the JSON ("firmware_setup", ...); null for kNone.
 const char* ActionKey(TAction action);
 
+// Who acts, as a person reads it after "Quién: " ("tú, en la configuración del
+// firmware"); empty for kNone.
+const char* ActionText(TAction action);
+
 }  // namespace velmora::windows11

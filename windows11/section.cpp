@@ -17,11 +17,9 @@ void AddHeading(TLineSink& report) {
 
 void AppendSectionLines(TLineSink& report, const TResult& result) {
   AddHeading(report);
-  AddLabelledLines(report, "  \u00bfWindows 11?          :  ", result.verdictText);
+  AddLabelledLines(report, kVerdictLabel, result.verdictText);
   if (result.cleanInstallOnly) {
-    AddLabelledLines(report, "  ",
-                     "Windows 11 solo existe en 64 bits: desde este sistema de 32 bits no se "
-                     "actualiza, hace falta una instalaci\u00f3n limpia.");
+    AddLabelledLines(report, "  ", kCleanInstallText);
   }
   for (const TRequirementResult& requirement : result.requirements) {
     AddLabelledLines(report, requirement.label, requirement.text);

@@ -8,6 +8,12 @@
 
 namespace velmora::windows11 {
 
+// The verdict line's label, and the line for a 32-bit system.
+inline constexpr const char* kVerdictLabel = "  \u00bfWindows 11?          :  ";
+inline constexpr const char* kCleanInstallText =
+    "Windows 11 solo existe en 64 bits: desde este sistema de 32 bits no se actualiza, hace "
+    "falta una instalaci\u00f3n limpia.";
+
 void AppendSectionLines(TLineSink& report, const TResult& result);
 
 // The section when the report reads another machine's table (--from-dump): the check

@@ -6,11 +6,10 @@
 
 #include "app/report/json_report.h"
 #include "app/report_file.h"
+#include "app/requirements_report.h"
 #include "platform/command_line.h"
 #include "platform/file_stream.h"
-#include "probe/requirements_section.h"
 #include "tables/dump_file_source.h"
-#include "windows11/section.h"
 
 namespace velmora {
 
@@ -242,27 +241,28 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     text = options.format == TFormat::kJson ? report.text : report.csv;
     failed = !report.tableRead;  // the document says why
   } else {
-    TStringListSink report;
-    try {
-      CollectData(report, probes);
-    } catch (const std::exception& error) {
-      failed = true;
-      failure = error.what();  // the whole report is printed first, then the error
-    }
+    std::vector<std::string> lines;
     if (options.requirements) {
-      AppendRequirementLines(report,
-                             probes.assessProcessor ? probes.assessProcessor() : TReadiness{});
-      if (measured) {
-        const windows11::TResult result = windows11::Judge(measured(*lastTable));
-        verdict = result.verdict;
-        windows11::AppendSectionLines(report, result);
-      } else {
-        windows11::AppendSectionLeftOut(report);
+      TRequirementsReport report = CollectRequirementsReport(probes, measured);
+      lines = std::move(report.lines);
+      failure = std::move(report.failure);
+      if (report.windows11) {
+        verdict = report.windows11->verdict;
       }
-    } else if (options.verdictStatus && measured) {
-      verdict = windows11::Judge(measured(*lastTable)).verdict;
+    } else {
+      TStringListSink report;
+      try {
+        CollectData(report, probes);
+      } catch (const std::exception& error) {
+        failure = error.what();  // the whole report is printed first, then the error
+      }
+      if (options.verdictStatus && measured) {
+        verdict = windows11::Judge(measured(*lastTable)).verdict;
+      }
+      lines = report.Lines();
     }
-    text = options.outputFile ? ReportFileText(report.Lines()) : JoinedLines(report.Lines());
+    failed = failure.has_value();
+    text = options.outputFile ? ReportFileText(lines) : JoinedLines(lines);
   }
 
   if (options.outputFile) {

@@ -1,7 +1,13 @@
-"""The window program's accessible tree over AT-SPI: every control that shows or does
-something has its role and name, the links and buttons a press action; pressing
-"Obtener Datos" and the About button through their actions works, and the About window
-is a modal dialog that its "Cerrar" closes."""
+"""A window program's accessible tree over AT-SPI.
+    walk_atspi.py velmora
+        every control that shows or does something has its role and name, the links and
+        buttons a press action; pressing "Obtener Datos" and the About button through
+        their actions works, and the About window is a modal dialog that its "Cerrar"
+        closes.
+    walk_atspi.py velmora-windows11 velmora-report
+        the verdict and each requirement are one object each, named "label: text" as
+        velmora-report --requisitos says them on this machine; the buttons are named and
+        pressable; "Cerrar" ends the program."""
 import os
 import subprocess
 import sys
@@ -10,6 +16,7 @@ import time
 import pyatspi
 
 PROGRAM = sys.argv[1]
+NAME = os.path.basename(PROGRAM)
 failures = []
 
 
@@ -33,7 +40,7 @@ def application():
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "velmora":
+        if app is not None and app.name == NAME:
             return app
     return None
 
@@ -116,6 +123,46 @@ def check_every_showing_object(root, unnamed_containers):
           f"every showing object in \"{root.name}\" but its containers has a name ({unnamed})")
 
 
+def windows11_section(report):
+    """The Windows 11 section of velmora-report --requisitos as (label, text) pairs, a
+    text's continuation lines joined to it; the lines without a label are left out."""
+    lines = report.split("\n")
+    start = lines.index("  Windows 11") + 2
+    pairs = []
+    for line in lines[start:]:
+        if line.startswith("-----"):
+            break
+        if " :  " in line[:27] and not line.startswith(" " * 27):
+            label, text = line[:27].rsplit(":", 1)[0].strip(), line[27:]
+            pairs.append([label, text])
+        elif line.startswith(" " * 27) and pairs:
+            pairs[-1][1] += " " + line.strip()
+    return pairs
+
+
+def check_windows11(app):
+    frame = wait_for(lambda: window(app, pyatspi.ROLE_FRAME, "Velmora: \u00bfWindows 11?"))
+    check(frame is not None, "the window is a frame named \"Velmora: \u00bfWindows 11?\"")
+    if frame is None:
+        return
+    report = subprocess.run([sys.argv[2], "--requisitos"], capture_output=True, text=True).stdout
+    for label, text in windows11_section(report):
+        expect(frame, pyatspi.ROLE_LABEL, f"{label}: {text}", False)
+        check(find(frame, pyatspi.ROLE_LABEL, label) is None,
+              f"\"{label}\" is read once, in its row's name")
+    for name in ("Guardar informe\u2026", "Copiar", "Cerrar"):
+        expect(frame, pyatspi.ROLE_PUSH_BUTTON, name, True)
+    expect(frame, pyatspi.ROLE_LABEL, "Qu\u00e9 hacer", False)
+    # The pictures and the rows' labels only show what the named objects say.
+    check(not any(n.getRole() == pyatspi.ROLE_IMAGE and
+                  n.getState().contains(pyatspi.STATE_SHOWING) for n in descendants(frame)),
+          "no state picture is an object of its own")
+    check_every_showing_object(frame, [("frame", "label")])  # the empty status line
+    close = find(frame, pyatspi.ROLE_PUSH_BUTTON, "Cerrar")
+    check(close is not None and press(close), "\"Cerrar\" is pressed through its action")
+    check(wait_for(lambda: program.poll() is not None, 15) is True, "\"Cerrar\" ends the program")
+
+
 env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
            QT_ACCESSIBILITY="1")
 program = subprocess.Popen([PROGRAM], env=env)
@@ -124,6 +171,9 @@ try:
     check(app is not None, "the program is on the accessibility bus")
     if app is None:
         sys.exit(1)
+    if NAME == "velmora-windows11":
+        check_windows11(app)
+        sys.exit(1 if failures else 0)
     main = wait_for(lambda: window(app, pyatspi.ROLE_FRAME, "Velmora 1.0"))
     check(main is not None, "the main window is a frame named \"Velmora 1.0\"")
     if main is None:

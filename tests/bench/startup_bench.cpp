@@ -1,9 +1,11 @@
 // Start-up benchmark: the time from starting a process to its window being shown, for
-// Velmora's main window with its report and for an empty Qt window of the same size.
+// Velmora's main window with its report, for the Windows 11 window with its check, and
+// for an empty Qt window of the same size as the main one.
 // Prints the median and the fastest of several runs of each and their ratios. Runs on Qt's
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
 //   velmora_startup_bench            measure (parent)
 //   velmora_startup_bench velmora    one start of the main window (child)
+//   velmora_startup_bench windows11  one start of the Windows 11 window (child)
 //   velmora_startup_bench empty      one start of an empty window (child)
 //   velmora_startup_bench label      the same window with one label (child)
 #include <spawn.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "app/velmora/Unit1.h"
+#include "app/windows11_window/windows11_form.h"
 #include "forms/qt/native_widget.h"
 
 extern char** environ;
@@ -87,6 +90,13 @@ int main(int argc, char** argv) {
     velmora::Unit1::Form1->Show();
     return ShowAndReport(velmora::Unit1::Form1->Native()->widget.data());
   }
+  if (argc == 2 && std::string(argv[1]) == "windows11") {
+    velmora::forms::TApplication Application(argc, argv);
+    velmora::TWindows11Form* form = nullptr;
+    Application.CreateForm(form);
+    form->Show();
+    return ShowAndReport(form->Native()->widget.data());
+  }
   if (argc == 2 && std::string(argv[1]) == "empty") {
     QApplication app(argc, argv);
     QWidget window;
@@ -113,17 +123,19 @@ int main(int argc, char** argv) {
   // looks at four times the pixels).
   for (const char* ratio : {"1", "2"}) {
     ::setenv("QT_SCALE_FACTOR", ratio, 1);
-    std::vector<double> velmora, empty, label;
+    std::vector<double> velmora, windows11, empty, label;
     for (int i = 0; i < kRuns; ++i) {
       empty.push_back(TimeOneStart(argv[0], "empty"));
       label.push_back(TimeOneStart(argv[0], "label"));
       velmora.push_back(TimeOneStart(argv[0], "velmora"));
+      windows11.push_back(TimeOneStart(argv[0], "windows11"));
     }
     // The median, and the fastest run: on a shared machine the other programs' load
     // only ever adds time, so the fastest runs are the ones to compare.
     const double v = Median(velmora) * 1000, vFast = Fastest(velmora) * 1000;
     const double e = Median(empty) * 1000, eFast = Fastest(empty) * 1000;
     const double l = Median(label) * 1000, lFast = Fastest(label) * 1000;
+    const double w = Median(windows11) * 1000, wFast = Fastest(windows11) * 1000;
     std::printf(
         "Start to window shown, median (fastest) of %d runs (QT_QPA_PLATFORM=%s, device pixel "
         "ratio %s):\n",
@@ -131,6 +143,12 @@ int main(int argc, char** argv) {
     std::printf("  Velmora main window with its report  %8.1f ms (%.1f ms)\n", v, vFast);
     std::printf("  empty Qt window, 570 x 437           %8.1f ms (%.1f ms)\n", e, eFast);
     std::printf("  ratio                                %8.2f    (%.2f)\n", v / e, vFast / eFast);
+    // The Windows 11 window measures the machine more than the main window does (memory,
+    // disk, firmware, TPM): how much longer it takes to show its answers.
+    std::printf(
+        "  Windows 11 window with its check     %8.1f ms (%.1f ms), to the main window %.2f "
+        "(%.2f)\n",
+        w, wFast, w / v, wFast / vFast);
     // Any text costs the font database's start (fontconfig): a window with one label.
     std::printf("  same window with one label           %8.1f ms (%.1f ms), ratio %.2f (%.2f)\n", l,
                 lFast, v / l, vFast / lFast);

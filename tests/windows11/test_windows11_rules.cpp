@@ -9,6 +9,7 @@
 
 #include "probe/line_sink.h"
 #include "probe/report_texts.h"
+#include "support/modelled_machines.h"
 #include "windows11/rules.h"
 #include "windows11/section.h"
 
@@ -17,34 +18,8 @@ namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
-template <class T>
-TMeasured<T> Known(T value) {
-  return TMeasured<T>::Of(value);
-}
-
-// A machine that meets every requirement: a Core i7-8650U, UEFI with Secure Boot on,
-// TPM 2.0, 16 GB, a 512 GB GPT disk, read as root.
-TFacts Capable() {
-  TFacts f;
-  f.processor = {"GenuineIntel", 6, 0x8E, 0xA};
-  f.brand = "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz";
-  f.logicalProcessors = Known(8u);
-  f.maxMhz = Known(4200u);
-  f.installedBytes = Known(16 * kGiB);
-  f.usableBytes = Known(15 * kGiB);
-  f.systemDiskBytes = Known(std::uint64_t{512'110'190'592});
-  f.partitionStyle = Known(TPartitionStyle::kGpt);
-  f.firmware = Known(TFirmware::kUefi);
-  f.uefiBits = 64;
-  f.firmwareHasUefi = true;
-  f.secureBoot = Known(true);
-  f.setupMode = false;
-  f.tableRead = true;
-  f.tpmFound = Known(true);
-  f.tpmVersion = 2;
-  f.tableTpmVersion = 2;
-  return f;
-}
+using test::Capable;
+using test::Known;
 
 const TRequirementResult& Find(const TResult& result, const std::string& key) {
   for (const TRequirementResult& r : result.requirements) {

@@ -10,6 +10,7 @@
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
 #include "forms/win32/native_widget.h"
+#include "support/win32_dpi.h"
 #include "support/win32_main_window.h"
 #include "support/win32_screenshot.h"
 #include "tables/dump_file_source.h"
@@ -19,8 +20,6 @@ using namespace velmora::test;
 
 namespace {
 
-constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-constexpr wchar_t kScaledRun[] = L"--scaled-run";
 SIZE ClientSize(HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -154,58 +153,16 @@ TEST_F(ScaledWindows, WindowIsLaidOutAgainWhenItsDpiChanges) {
   }
 }
 
-// Runs this program again with the display at 144 DPI, and puts the setting back.
-int RunAt144Dpi() {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
-    return 1;
-  }
-  DWORD previous = 0;
-  DWORD size = sizeof(previous);
-  const bool hadValue =
-      RegQueryValueExW(key, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous),
-                       &size) == ERROR_SUCCESS;
-  const DWORD scaled = 144;
-  RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&scaled),
-                 sizeof(scaled));
-  std::wstring command = GetCommandLineW();
-  command += L" ";
-  command += kScaledRun;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  DWORD status = 1;
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  if (hadValue) {
-    RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous),
-                   sizeof(previous));
-  } else {
-    RegDeleteValueW(key, L"LogPixels");
-  }
-  RegCloseKey(key);
-  return static_cast<int>(status);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::wstring(GetCommandLineW()).find(kScaledRun) == std::wstring::npos) {
-    return RunAt144Dpi();
+  if (!IsScaledRun()) {
+    return RunAgainAtDpi(144);
   }
   ::testing::InitGoogleTest(&argc, argv);
   forms::TApplication app(argc, argv);
   g_app = &app;
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  if (dpi != 144) {
+  if (const int dpi = ScreenDpi(); dpi != 144) {
     fprintf(stderr, "the display is at %d DPI, not 144\n", dpi);
     return 1;
   }

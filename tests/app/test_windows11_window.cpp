@@ -1,0 +1,471 @@
+// The Windows 11 window on every toolkit (Qt offscreen on Linux, Win32 under Wine): for
+// machines modelled to give each verdict, and a 32-bit system, the window says what
+// velmora-report --requisitos prints for the same facts; "Guardar informe…" and
+// "Copiar" give the command's text; Escape, Enter and "Cerrar" close it and Tab moves
+// between the buttons; with the longest texts it still fits a 1024 × 768 screen.
+// Screenshots of each verdict go to the artifacts folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/machine_probes.h"
+#include "app/report/report_command.h"
+#include "app/report_file.h"
+#include "app/windows11_window/windows11_form.h"
+#include "probe/text_layout.h"
+#include "support/fake_user_folders.h"
+#include "support/modelled_machines.h"
+#include "support/temp_dir.h"
+#include "tables/dump_file_source.h"
+#include "windows11/section.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "forms/win32/native_widget.h"
+#include "support/win32_dpi.h"
+#include "support/win32_screenshot.h"
+#else
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include "forms/qt/native_widget.h"
+#endif
+
+using namespace velmora;
+using test::Capable;
+using test::Known;
+using windows11::TFacts;
+
+namespace {
+
+forms::TApplication* g_app = nullptr;
+
+const std::string kFixture = std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-UX305LA.bin";
+
+// ---- What differs between the toolkits: keys, the clipboard, screenshots ----------------
+
+enum class TKey { kEscape, kEnter, kTab };
+
+#if defined(_WIN32)
+HWND Hwnd(const forms::TControl* control) {
+  return control->Native()->hwnd;
+}
+// The keys reach the control that has the focus once the window's loop runs, as typed.
+void TypeOnceShown(forms::TForm*, forms::TControl* focusOnShow, std::vector<TKey> keys) {
+  for (TKey key : keys) {
+    const WPARAM code = key == TKey::kEscape ? VK_ESCAPE : key == TKey::kEnter ? VK_RETURN : VK_TAB;
+    PostMessageW(Hwnd(focusOnShow), WM_KEYDOWN, code, 0);
+  }
+}
+std::string ClipboardText() {
+  std::string text;
+  if (OpenClipboard(nullptr)) {
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+        text.resize(static_cast<std::size_t>(size > 0 ? size - 1 : 0));
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+  }
+  return text;
+}
+// The window as the screen shows it, saved as a BMP; the DPI in its name.
+void SaveScreenshot(forms::TForm* form, const std::string& name) {
+  form->Show();
+  RedrawWindow(Hwnd(form), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  std::filesystem::create_directories(std::filesystem::path(VELMORA_ARTIFACTS_DIR));
+  test::SaveBmp(test::Screenshot(Hwnd(form)), std::string(VELMORA_ARTIFACTS_DIR) + "/windows11-" +
+                                                  name + "-" + std::to_string(dpi) + "dpi.bmp");
+}
+// A window still open after this long has not taken the keys: it is closed, the test
+// fails.
+bool g_timedOut = false;
+void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD) {
+  g_timedOut = true;
+  if (g_app && g_app->MainForm()) {
+    g_app->MainForm()->Close();
+  }
+}
+void RunWithWatchdog() {
+  g_timedOut = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20000, Watchdog);
+  g_app->Run();
+  KillTimer(nullptr, timer);
+}
+#else
+QWidget* Widget(const forms::TControl* control) {
+  return control->Native()->widget.data();
+}
+// The keys go to the window's focus widget, as they would once it is active.
+void TypeOnceShown(forms::TForm* form, forms::TControl*, std::vector<TKey> keys) {
+  QTimer::singleShot(0, [form, keys] {
+    for (TKey key : keys) {
+      QWidget* focused = Widget(form)->focusWidget();
+      if (!focused) {
+        return;  // the watchdog ends the test
+      }
+      QTest::keyClick(focused, key == TKey::kEscape  ? Qt::Key_Escape
+                               : key == TKey::kEnter ? Qt::Key_Return
+                                                     : Qt::Key_Tab);
+    }
+  });
+}
+std::string ClipboardText() {
+  return QGuiApplication::clipboard()->text().toStdString();
+}
+void SaveScreenshot(forms::TForm* form, const std::string& name) {
+  QDir().mkpath(VELMORA_ARTIFACTS_DIR);
+  const qreal ratio = qApp->devicePixelRatio();
+  const std::string scale = ratio == 1 ? "" : "@" + QString::number(ratio).toStdString();
+  Widget(form)->grab().save(QString::fromStdString(std::string(VELMORA_ARTIFACTS_DIR) +
+                                                   "/windows11-" + name + scale + ".png"));
+}
+bool g_timedOut = false;
+void RunWithWatchdog() {
+  g_timedOut = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    g_timedOut = true;
+    g_app->MainForm()->Close();
+  });
+  watchdog.start(20000);
+  g_app->Run();
+}
+#endif
+
+// ---- The machine, the command and the window ----------------------------------------
+
+// The report's probes on a real table; the Windows 11 facts as modelled.
+TReportProbes Probes() {
+  TReportProbes probes{tables::DumpFileSource(kFixture), [] { return true; }, [] { return true; }};
+  probes.assessProcessor = [] { return TReadiness{}; };
+  return probes;
+}
+
+// What velmora-report --requisitos prints for `probes` and the Windows 11 facts, line by
+// line.
+std::vector<std::string> CommandLines(const TReportProbes& probes, const TWindows11Probe& facts) {
+  test::TTempDir dir;
+  const std::string out = (dir.path() / "out.txt").string();
+  std::FILE* file = std::fopen(out.c_str(), "wb");
+  std::FILE* err = std::tmpfile();
+  RunReportCommand({"--requisitos"}, probes, file, err, facts);
+  std::fclose(file);
+  std::fclose(err);
+  const auto bytes = test::ReadFileBytes(out);
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : bytes) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+      }
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  return lines;
+}
+std::vector<std::string> CommandLines(const TFacts& facts) {
+  return CommandLines(Probes(), [facts](const std::optional<TRawSMBiosTable>&) { return facts; });
+}
+
+// `label` and `text` laid out as the command lays out a line.
+std::vector<std::string> AsReportLines(const std::string& label, const std::string& text) {
+  TStringListSink sink;
+  AddLabelledLines(sink, label, text);
+  return sink.Lines();
+}
+
+// Whether `part` stands in `lines` as consecutive lines, after line `from`; where it ends.
+std::size_t FindRun(const std::vector<std::string>& lines, const std::vector<std::string>& part,
+                    std::size_t from) {
+  for (std::size_t i = from; i + part.size() <= lines.size(); ++i) {
+    if (std::equal(part.begin(), part.end(), lines.begin() + static_cast<std::ptrdiff_t>(i))) {
+      return i + part.size();
+    }
+  }
+  return std::string::npos;
+}
+
+class Windows11Window : public ::testing::Test {
+ protected:
+  Windows11Window() {
+    folders_.home = dir_.path().string();
+    folders_.desktop = (dir_.path() / "Escritorio").string();
+    std::filesystem::create_directories(folders_.desktop);
+    windows11_window::UserFolders = &folders_;
+    hooks_.SaveDialog = [this](forms::TSaveDialog& dialog) {
+      dialogs_.push_back({dialog.InitialDir, dialog.FileName});
+      if (saveTo_.empty()) {
+        return false;
+      }
+      dialog.FileName = saveTo_;
+      return true;
+    };
+    forms::SetModalHooks(hooks_);
+  }
+  ~Windows11Window() override {
+    g_app->DestroyForms();
+    windows11_window::Check = machineCheck_;
+    forms::SetModalHooks({});
+    windows11_window::UserFolders = &platform::SystemUserFolders();
+  }
+
+  TWindows11Form* Open(const TFacts& facts) {
+    windows11_window::Check = [facts] {
+      return CollectRequirementsReport(
+          Probes(), [facts](const std::optional<TRawSMBiosTable>&) { return facts; });
+    };
+    TWindows11Form* form = nullptr;
+    g_app->CreateForm(form);
+    return form;
+  }
+
+  const std::function<TRequirementsReport()> machineCheck_ = windows11_window::Check;
+  test::TTempDir dir_;
+  test::TFakeUserFolders folders_;
+  forms::TModalHooks hooks_;
+  struct TDialogShown {
+    std::string InitialDir, FileName;
+  };
+  std::vector<TDialogShown> dialogs_;
+  std::string saveTo_;
+};
+
+TFacts AfterSetup() {
+  TFacts f = Capable();  // Secure Boot and TPM 2.0 switched off, booting the legacy way
+  f.firmware = Known(windows11::TFirmware::kBios);
+  f.secureBoot = {};
+  f.tpmFound = Known(false);
+  f.tpmVersion.reset();
+  return f;
+}
+TFacts NotCapable() {
+  TFacts f = Capable();  // a Core i7-7500U: family 6, model 8Eh, stepping 9
+  f.processor = {"GenuineIntel", 6, 0x8E, 9};
+  f.brand = "Intel(R) Core(TM) i7-7500U CPU @ 2.70GHz";
+  return f;
+}
+TFacts Undetermined() {
+  TFacts f = Capable();  // read without root, in a container
+  f.tableRead = false;
+  f.tpmFound = windows11::TMeasured<bool>::Unknown("no se ve /sys: se ve fuera de un contenedor",
+                                                   windows11::TAction::kMoreRights);
+  return f;
+}
+TFacts ThirtyTwoBit() {
+  TFacts f = Capable();
+  f.system64Bit = false;
+  return f;
+}
+// The longest texts: every requirement unknown or failing for its longest reason, with
+// advice for each, under a hypervisor, on a 32-bit system.
+TFacts Longest() {
+  TFacts f;
+  f.processor = {"GenuineIntel", 6, 0x8E, 9};
+  f.brand = "Intel(R) Pentium(R) CPU 4415Y @ 1.60GHz";
+  f.hypervisor = true;
+  f.system64Bit = false;
+  f.logicalProcessors = windows11::TMeasured<unsigned>::Unknown(
+      "/proc/cpuinfo no cuenta los procesadores", windows11::TAction::kMoreRights);
+  f.maxMhz = Known(800u);
+  f.installedBytes = windows11::TMeasured<std::uint64_t>::Unknown(
+      "como root, la tabla del firmware dice lo instalado", windows11::TAction::kMoreRights);
+  f.usableBytes = Known(3 * windows11::kGiB + windows11::kGiB / 2);
+  f.systemDiskBytes = Known(std::uint64_t{32} * windows11::kGiB);
+  f.partitionStyle = Known(windows11::TPartitionStyle::kMbr);
+  f.firmware = Known(windows11::TFirmware::kBios);
+  f.tpmFound = Known(true);
+  f.tpmVersion = 1;
+  f.tableTpmUpgradable = true;
+  return f;
+}
+
+const struct {
+  const char* name;
+  TFacts (*facts)();
+  windows11::TVerdict verdict;
+} kMachines[] = {
+    {"capable", Capable, windows11::TVerdict::kCapable},
+    {"after-setup", AfterSetup, windows11::TVerdict::kCapableAfterSetup},
+    {"not-capable", NotCapable, windows11::TVerdict::kNotCapable},
+    {"undetermined", Undetermined, windows11::TVerdict::kUndetermined},
+    {"32-bit", ThirtyTwoBit, windows11::TVerdict::kCapable},
+    {"longest", Longest, windows11::TVerdict::kNotCapable},
+};
+
+TEST_F(Windows11Window, SaysWhatTheCommandPrintsForEachVerdict) {
+  for (const auto& machine : kMachines) {
+    SCOPED_TRACE(machine.name);
+    const TFacts facts = machine.facts();
+    const std::vector<std::string> command = CommandLines(facts);
+    TWindows11Form* form = Open(facts);
+    ASSERT_TRUE(form->Report().windows11);
+    EXPECT_EQ(form->Report().windows11->verdict, machine.verdict);
+    EXPECT_EQ(form->Report().lines, command);
+    EXPECT_EQ(form->Caption(), "Velmora: \u00bfWindows 11?");
+
+    // What the window shows, laid out as the command lays out its lines, stands in the
+    // command's output in the same order.
+    std::size_t at = FindRun(command, {"  Windows 11"}, 0);
+    at = FindRun(command, AsReportLines(windows11::kVerdictLabel, form->VerdictLabel->Caption()),
+                 at);
+    EXPECT_NE(at, std::string::npos) << form->VerdictLabel->Caption();
+    EXPECT_EQ(form->CleanInstallLabel != nullptr, facts.system64Bit == false);
+    if (form->CleanInstallLabel) {
+      at = FindRun(command, AsReportLines("  ", form->CleanInstallLabel->Caption()), at);
+      EXPECT_NE(at, std::string::npos);
+    }
+    const auto& requirements = form->Report().windows11->requirements;
+    ASSERT_EQ(form->Rows.size(), requirements.size());
+    for (std::size_t i = 0; i < form->Rows.size(); ++i) {
+      const TWindows11Form::TRow& row = form->Rows[i];
+      EXPECT_EQ(row.Label->Caption(), PlainLabel(requirements[i].label));
+      at = FindRun(command, AsReportLines(requirements[i].label, row.Text->Caption()), at);
+      EXPECT_NE(at, std::string::npos) << row.Text->Caption();
+    }
+    // "Qué hacer": each advice line of the command, in the rows' order, with who acts.
+    std::size_t advice = 0;
+    for (const auto& requirement : requirements) {
+      if (requirement.advice.empty()) {
+        continue;
+      }
+      ASSERT_LT(advice, form->AdviceLabels.size());
+      const std::string caption = form->AdviceLabels[advice++]->Caption();
+      const std::string sentence = caption.substr(0, caption.find("\r\n"));
+      at = FindRun(command, AsReportLines("  ", sentence), at);
+      EXPECT_NE(at, std::string::npos) << sentence;
+      EXPECT_NE(
+          caption.find("\r\nQui\u00e9n: " + std::string(windows11::ActionText(requirement.action))),
+          std::string::npos);
+    }
+    EXPECT_EQ(advice, form->AdviceLabels.size());
+    EXPECT_EQ(form->AdviceHeading != nullptr, advice > 0);
+
+    // The whole window on a 1024 × 768 screen's work area (less a task bar and the
+    // window's frame), at the display's pixels.
+    EXPECT_LE(form->ClientWidth(), 1000);
+    EXPECT_LE(form->ClientHeight(), 768 - 48 - 40);
+    SaveScreenshot(form, machine.name);
+    g_app->DestroyForms();
+  }
+}
+
+// This machine as the program itself measures it (under Wine, the prefix's answers):
+// the window and the command say the same.
+TEST_F(Windows11Window, SaysWhatTheCommandSaysOnThisMachine) {
+  const TCpuidSnapshot processor = ReadCpuidSnapshot();
+  const std::vector<std::string> command =
+      CommandLines(MachineProbes(processor), [&processor](const std::optional<TRawSMBiosTable>& t) {
+        return MachineWindows11Facts(processor, t);
+      });
+  TWindows11Form* form = nullptr;
+  g_app->CreateForm(form);
+  EXPECT_EQ(form->Report().lines, command);
+  ASSERT_TRUE(form->Report().windows11);
+  EXPECT_EQ(form->VerdictLabel->Caption(), form->Report().windows11->verdictText);
+}
+
+TEST_F(Windows11Window, SavesAndCopiesTheCommandsText) {
+  const TFacts facts = NotCapable();
+  const std::string expected = ReportFileText(CommandLines(facts));
+  TWindows11Form* form = Open(facts);
+
+  form->SaveButton->Click();  // cancelled: nothing written
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].InitialDir, folders_.desktop);
+  EXPECT_EQ(dialogs_[0].FileName, "usuario_WINDOWS11.txt");
+  EXPECT_TRUE(std::filesystem::is_empty(folders_.desktop));
+
+  saveTo_ = platform::JoinPath(folders_.desktop, "usuario_WINDOWS11.txt");
+  form->SaveButton->Click();
+  const auto bytes = test::ReadFileBytes(saveTo_);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+  EXPECT_EQ(form->StatusLabel->Caption(), "Informe guardado.");
+
+  // A place that cannot be written: the window says so, and nothing else happens.
+  saveTo_ = platform::JoinPath(platform::JoinPath(folders_.desktop, "no-existe"), "x.txt");
+  form->SaveButton->Click();
+  EXPECT_EQ(form->StatusLabel->Caption().rfind("No se pudo guardar: ", 0), 0u)
+      << form->StatusLabel->Caption();
+
+  form->CopyButton->Click();
+  std::string copied = expected;
+#if !defined(_WIN32)
+  for (std::size_t at; (at = copied.find("\r\n")) != std::string::npos;) {
+    copied.erase(at, 1);  // the system's line breaks
+  }
+#endif
+  EXPECT_EQ(ClipboardText(), copied);
+  EXPECT_EQ(form->StatusLabel->Caption(), "Informe copiado.");
+}
+
+TEST_F(Windows11Window, KeysAndCerrarCloseItAndTabMovesBetweenTheButtons) {
+  // Tab from "Cerrar", which has the focus first, goes round to "Guardar informe…";
+  // Enter presses it (the dialog, answered: cancelled), Escape closes the window.
+  TWindows11Form* form = Open(Capable());
+  TypeOnceShown(form, form->CloseButton, {TKey::kTab, TKey::kEnter, TKey::kEscape});
+  RunWithWatchdog();
+  EXPECT_FALSE(g_timedOut);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(dialogs_.size(), 1u);
+  g_app->DestroyForms();
+
+  // Enter alone presses the default button, "Cerrar".
+  form = Open(Capable());
+  TypeOnceShown(form, form->CloseButton, {TKey::kEnter});
+  RunWithWatchdog();
+  EXPECT_FALSE(g_timedOut);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(dialogs_.size(), 1u);
+  g_app->DestroyForms();
+
+  form = Open(Capable());
+  form->Show();
+  form->CloseButton->Click();
+  EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(Windows11Window, NamesTheFilesAndPicturesOfEachState) {
+  EXPECT_EQ(Windows11ReportFileName("ana"), "ana_WINDOWS11.txt");
+  EXPECT_EQ(PlainLabel("  TPM 2.0               :  "), "TPM 2.0");
+  EXPECT_EQ(PlainLabel(windows11::kVerdictLabel), "\u00bfWindows 11?");
+  EXPECT_EQ(StatePicture(windows11::TCheckState::kMet, 24), "estado-cumple-24x24");
+  EXPECT_EQ(StatePicture(windows11::TCheckState::kNotMet, 48), "estado-no-cumple-48x48");
+  EXPECT_EQ(StatePicture(windows11::TCheckState::kCanEnable, 24), "estado-activar-24x24");
+  EXPECT_EQ(StatePicture(windows11::TCheckState::kUnknown, 24), "estado-desconocido-24x24");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if defined(_WIN32)
+  // With --at-144-dpi, at 150 % in a run of its own (the display's scale is read at start).
+  if (std::string(argc > 1 ? argv[1] : "") == "--at-144-dpi" && !test::IsScaledRun()) {
+    return test::RunAgainAtDpi(144);
+  }
+#endif
+  ::testing::InitGoogleTest(&argc, argv);
+  forms::TApplication app(argc, argv);
+  g_app = &app;
+  return RUN_ALL_TESTS();
+}
