@@ -1,11 +1,11 @@
 # What Windows users get, in dist/ of the build folder (target velmora_dist, built with
 # everything):
-#   velmora.exe, velmora-report.exe            stripped, each with a debug link to
-#   velmora.exe.debug, velmora-report.exe.debug  its debug information beside it
+#   velmora.exe, velmora-report.exe,           stripped, each with a debug link to
+#   velmora-windows11.exe                       its debug information beside it (.debug)
 #   velmora-VERSION-ARCH.msi                    the installer (scripts/make-msi.sh)
-#   velmora-VERSION-ARCH.zip                    the two programs, for those who copy them,
-#                                               with LEEME.txt, "Comprobar Windows 11.cmd"
-#                                               and the Ansible facts script velmora.ps1
+#   velmora-VERSION-ARCH.zip                    the three programs, for those who copy
+#                                               them, with LEEME.txt and the Ansible facts
+#                                               script velmora.ps1
 # Every file carries SOURCE_DATE_EPOCH's time, so one commit gives the same bytes.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(arch x64)
@@ -17,7 +17,7 @@ set(dist ${PROJECT_BINARY_DIR}/dist)
 set(epoch ${VELMORA_SOURCE_DATE_EPOCH})
 set(stamped ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch})
 set(shipped "")
-foreach(program velmora velmora-report)
+foreach(program velmora velmora-report velmora-windows11)
   set(exe ${dist}/${program}.exe)
   add_custom_command(OUTPUT ${exe} ${exe}.debug
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
@@ -40,11 +40,10 @@ add_custom_command(OUTPUT ${dist}/${name}.msi
     ${PROJECT_SOURCE_DIR}/resources/windows/velmora.ps1
   COMMENT "Building the installer ${name}.msi"
   VERBATIM)
-# Beside the programs in the archive: how to use them (LEEME.txt), the Windows 11 check
-# for a double-click ("Comprobar Windows 11.cmd") and the Ansible facts script, each with
-# Windows' line ends and SOURCE_DATE_EPOCH's time.
+# Beside the programs in the archive: how to use them (LEEME.txt) and the Ansible facts
+# script, each with Windows' line ends and SOURCE_DATE_EPOCH's time.
 set(extras "")
-foreach(extra LEEME.txt "Comprobar Windows 11.cmd" velmora.ps1)
+foreach(extra LEEME.txt velmora.ps1)
   add_custom_command(OUTPUT "${dist}/${extra}"
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
     COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/resources/windows/${extra}" "${dist}/${extra}"
@@ -61,7 +60,7 @@ find_program(ZIP zip REQUIRED)  # make windows installs it
 add_custom_command(OUTPUT ${dist}/${name}.zip
   COMMAND ${CMAKE_COMMAND} -E rm -f ${dist}/${name}.zip
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -q -X -D -9 ${dist}/${name}.zip
-    velmora.exe velmora-report.exe LEEME.txt "Comprobar Windows 11.cmd" velmora.ps1
+    velmora.exe velmora-windows11.exe velmora-report.exe LEEME.txt velmora.ps1
   WORKING_DIRECTORY ${dist}
   DEPENDS ${shipped} ${extras}
   COMMENT "Packing ${name}.zip"

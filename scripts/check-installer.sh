@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # The 64-bit installer under Wine, in a fresh prefix, as users install, upgrade and
-# remove it. By default for the installing user alone: both programs and the Ansible
-# facts script in %LOCALAPPDATA%\Programs\Velmora, a Start-menu folder "Velmora" with a
-# shortcut "Velmora" whose target exists and starts and whose working folder is the
-# user's Documents, and a shortcut "Comprobar Windows 11" that opens
-# velmora-report.exe --requisitos in a console of its own, which shows the Windows 11
-# section and waits for Enter; the program able to write beside itself ("JUNTO APP"), an
+# remove it. By default for the installing user alone: the three programs and the
+# Ansible facts script in %LOCALAPPDATA%\Programs\Velmora, a Start-menu folder "Velmora"
+# with a shortcut "Velmora" whose target exists and starts and whose working folder is
+# the user's Documents, and a shortcut "Comprobar Windows 11" that starts the window
+# velmora-windows11.exe; the program able to write beside itself ("JUNTO APP"), an
 # entry in the installed programs with publisher, version and icon; a newer version
 # replaces it (one entry left); removal takes away every file and registry key that the
 # install added. Then the same for every user (ALLUSERS=1) under Program Files. Last,
@@ -40,9 +39,9 @@ cleanup() {
 }
 trap cleanup EXIT
 # Whether a velmora.exe of this run's prefix runs (another run's has another prefix).
-ours_running() {
+ours_running() {  # $1: the program's name, as a pattern (default velmora\.exe)
   local pid
-  for pid in $(pgrep -f 'velmora\.exe' || true); do
+  for pid in $(pgrep -f "${1:-velmora\.exe}" || true); do
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
   done
   return 1
@@ -102,7 +101,8 @@ check_scope() {  # $1: what the installs add to msiexec's command line; $2: the 
   "$server" -w
   shortcut=$(shortcut_of)
   [ -n "$shortcut" ] || fail "no Start-menu shortcut Velmora\\Velmora.lnk"
-  for file in "$programs/velmora.exe" "$programs/velmora-report.exe" "$programs/velmora.ps1"; do
+  for file in "$programs/velmora.exe" "$programs/velmora-report.exe" \
+    "$programs/velmora-windows11.exe" "$programs/velmora.ps1"; do
     [ -f "$file" ] || fail "missing after install: ${file#"$drive"/}"
   done
   names "$shortcut" "$windows_programs\\velmora.exe" ||
@@ -140,16 +140,24 @@ check_scope() {  # $1: what the installs add to msiexec's command line; $2: the 
   "$server" -w
   echo "velmora.exe started from the shortcut"
 
-  echo "== the shortcut \"Comprobar Windows 11\" shows the answer and waits for Enter"
+  echo "== the shortcut \"Comprobar Windows 11\" starts the Windows 11 window"
   windows11=$(shortcut_of "Comprobar Windows 11")
   [ -n "$windows11" ] || fail "no Start-menu shortcut Velmora\\Comprobar Windows 11.lnk"
-  names "$windows11" "$windows_programs\\velmora-report.exe" ||
-    fail "the Windows 11 shortcut does not point at $windows_programs\\velmora-report.exe"
-  shown=$("$wine" "$reader" "$(winepath_of "$windows11")" Velmora "Pulsa Intro para cerrar.") ||
-    fail "the Windows 11 shortcut's console did not show its answer and wait for Enter"
-  grep -q "^  ¿Windows 11?          :  " <<<"$shown" || fail "its console shows no verdict: $shown"
+  names "$windows11" "$windows_programs\\velmora-windows11.exe" ||
+    fail "the Windows 11 shortcut does not point at $windows_programs\\velmora-windows11.exe"
+  "$wine" start /unix "$windows11" &
+  started=0
+  for _ in $(seq 1 100); do
+    if ours_running 'velmora-windows11\.exe'; then
+      started=1
+      break
+    fi
+    sleep 0.2
+  done
+  [ "$started" -eq 1 ] || fail "the Windows 11 shortcut did not start velmora-windows11.exe"
+  "$server" -k
   "$server" -w
-  echo "its console shows the verdict, waits for Enter, and Enter ends it"
+  echo "velmora-windows11.exe started from its shortcut"
 
   echo "== upgrade to a newer version"
   newer=$work/velmora-9.9.9-x64.msi

@@ -37,11 +37,14 @@ export DEBIAN_FRONTEND=noninteractive
 /usr/bin/velmora-report --version
 /usr/bin/velmora-report --from-dump tests/fixtures/dumpbin/Asus-UX305LA.bin |
   grep -qx '  Placa Madre » ASUSTeK COMPUTER INC. UX305LA'
-for file in /usr/bin/velmora /usr/share/applications/example.tarnwick.Velmora.desktop \
+for file in /usr/bin/velmora /usr/bin/velmora-windows11 \
+  /usr/share/applications/example.tarnwick.Velmora.desktop \
+  /usr/share/applications/example.tarnwick.Velmora.Windows11.desktop \
   /usr/share/metainfo/example.tarnwick.Velmora.metainfo.xml \
   /usr/share/icons/hicolor/48x48/apps/example.tarnwick.Velmora.png \
   /usr/share/icons/hicolor/scalable/apps/example.tarnwick.Velmora.svg \
   /usr/share/man/man1/velmora-report.1.gz /usr/share/man/man1/velmora.1.gz \
+  /usr/share/man/man1/velmora-windows11.1.gz \
   /usr/share/doc/velmora/copyright /usr/share/doc/velmora/changelog.gz \
   /usr/share/doc/velmora-report/copyright /usr/share/doc/velmora-report/changelog.gz \
   /usr/share/velmora/velmora.fact; do
@@ -49,19 +52,21 @@ for file in /usr/bin/velmora /usr/share/applications/example.tarnwick.Velmora.de
 done
 # The Ansible facts script prints the JSON report and ends well.
 /usr/share/velmora/velmora.fact | grep -q '"x86_64_level"'
-# The menu entry's command starts the window and keeps it open (offscreen here).
-command=$(sed -n 's/^Exec=//p' /usr/share/applications/example.tarnwick.Velmora.desktop)
-status=0
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(mktemp -d) timeout 3 "$command" || status=$?
-if [ "$status" -ne 124 ]; then
-  echo "the menu entry's command '$command' ended with status $status" >&2
-  exit 1
-fi
-# The window program finds every library it needs.
-if ldd /usr/bin/velmora | grep -q 'not found'; then
-  ldd /usr/bin/velmora >&2
-  exit 1
-fi
+# Each menu entry's command starts its window and keeps it open (offscreen here), and
+# finds every library it needs.
+for entry in example.tarnwick.Velmora example.tarnwick.Velmora.Windows11; do
+  command=$(sed -n 's/^Exec=//p' "/usr/share/applications/$entry.desktop")
+  status=0
+  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(mktemp -d) timeout 3 "$command" || status=$?
+  if [ "$status" -ne 124 ]; then
+    echo "the menu entry's command '$command' ended with status $status" >&2
+    exit 1
+  fi
+  if ldd "/usr/bin/$command" | grep -q 'not found'; then
+    ldd "/usr/bin/$command" >&2
+    exit 1
+  fi
+done
 
 "${run[@]}" apt-get remove -y -qq velmora velmora-report
 if dpkg -L velmora >/dev/null 2>&1 || dpkg -L velmora-report >/dev/null 2>&1 ||

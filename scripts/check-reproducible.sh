@@ -67,10 +67,12 @@ different=0
 cd "${sides[0]}"
 for file in build-package/velmora_*.deb build-package/velmora-dbgsym_*.ddeb \
   build-package/velmora-report_*.deb build-package/velmora-report-dbgsym_*.ddeb \
-  build-package/app/velmora build-package/app/velmora-report \
+  build-package/app/velmora build-package/app/velmora-report build-package/app/velmora-windows11 \
   build-windows64/dist/velmora.exe build-windows64/dist/velmora-report.exe \
+  build-windows64/dist/velmora-windows11.exe \
   build-windows64/dist/velmora-*.msi build-windows64/dist/velmora-*.zip \
   build-windows32/dist/velmora.exe build-windows32/dist/velmora-report.exe \
+  build-windows32/dist/velmora-windows11.exe \
   build-windows32/dist/velmora-*.msi build-windows32/dist/velmora-*.zip; do
   a=$(sha256sum "${sides[0]}/$file" | cut -d' ' -f1)
   b=$(sha256sum "${sides[1]}/$file" | cut -d' ' -f1)

@@ -90,7 +90,8 @@ echo "== the Windows 11 check on Windows' own answers (Wine's)"
 bash scripts/check-windows11-answers.sh scripts/wine-run.sh "$win64/app/velmora-report.exe"
 
 for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
-  "$win64/app/velmora.exe" "$win32/app/velmora.exe"; do
+  "$win64/app/velmora.exe" "$win32/app/velmora.exe" \
+  "$win64/app/velmora-windows11.exe" "$win32/app/velmora-windows11.exe"; do
   echo "== $exe"
   arch=x86_64; [[ $exe == *windows32* ]] && arch=i686
   dlls=$("$arch-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
@@ -114,11 +115,13 @@ for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
     grep -qaF "$text" "$exe" || { echo "$exe lacks the manifest text '$text'" >&2; exit 1; }
   done
   echo "carries icon, version strings, manifest and contact page"
-  if [[ $exe == */velmora.exe ]]; then
+  if [[ $exe != */velmora-report.exe ]]; then
     "$arch-w64-mingw32-objdump" -p "$exe" | grep 'Subsystem.*Windows GUI' >/dev/null ||
       { echo "$exe is not a window program (GUI subsystem)" >&2; exit 1; }
-    for picture in LOGO_48X48 LOGO_48X48_150 DONAR_113X64_200 GLYPH_PERSON_32X32 GLYPH_ENVELOPE_32X32 GLYPH_NOTEPAD_32X32 \
-      ME_GUSTA_76X20 SITE_NAME_129X17 MAKER_LOGO_79X80 FACEBOOK_48X48 TWITTER_48X48 DONAR_113X64; do
+    pictures=(ESTADO_CUMPLE_24X24 ESTADO_NO_CUMPLE_48X48_150 ESTADO_ACTIVAR_24X24_200 ESTADO_DESCONOCIDO_48X48)
+    [[ $exe == */velmora.exe ]] && pictures=(LOGO_48X48 LOGO_48X48_150 DONAR_113X64_200 GLYPH_PERSON_32X32 GLYPH_ENVELOPE_32X32 GLYPH_NOTEPAD_32X32 \
+      ME_GUSTA_76X20 SITE_NAME_129X17 MAKER_LOGO_79X80 FACEBOOK_48X48 TWITTER_48X48 DONAR_113X64)
+    for picture in "${pictures[@]}"; do
       pattern=$(printf '%s' "$picture" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n' | sed 's/../\\x&/g')
       LC_ALL=C grep -qaP "$pattern" "$exe" || { echo "$exe lacks the picture $picture" >&2; exit 1; }
     done
@@ -128,7 +131,8 @@ done
 
 echo "== the oldest Windows each program starts on (its imports and PE header)"
 bash scripts/check-oldest-windows.sh "$win64/app/velmora.exe" "$win64/app/velmora-report.exe" \
-  "$win32/app/velmora.exe" "$win32/app/velmora-report.exe"
+  "$win64/app/velmora-windows11.exe" "$win32/app/velmora.exe" "$win32/app/velmora-report.exe" \
+  "$win32/app/velmora-windows11.exe"
 
 echo "== the installer: install, shortcut, start, upgrade, removal, for the user and for all"
 "${display[@]}" bash scripts/check-installer.sh "$win64"

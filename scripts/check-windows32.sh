@@ -57,7 +57,8 @@ checks() {
   echo "$line"
 
   echo "== the oldest Windows the 32-bit programs start on"
-  bash scripts/check-oldest-windows.sh build-windows32/app/velmora.exe build-windows32/app/velmora-report.exe
+  bash scripts/check-oldest-windows.sh build-windows32/app/velmora.exe build-windows32/app/velmora-report.exe \
+    build-windows32/app/velmora-windows11.exe
 
   echo "== the Windows 11 check on Windows' own answers (the 32-bit Wine's)"
   bash scripts/check-windows11-answers.sh "$run" build-windows32/app/velmora-report.exe

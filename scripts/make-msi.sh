@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows installer of one architecture with wixl (Debian's msitools), from
-# the shipped programs in FOLDER (velmora.exe, velmora-report.exe):
+# the shipped programs in FOLDER (velmora.exe, velmora-report.exe, velmora-windows11.exe):
 #   make-msi.sh x64|x86 VERSION FOLDER OUTPUT.msi
 # Every code in it follows from the version and the architecture, and its times are
 # SOURCE_DATE_EPOCH's, so one commit gives the same installer on every build.
@@ -28,7 +28,8 @@ next_version=$major.$minor.$((patch + 1))
 # wixl takes files by relative paths: a folder of its own with everything it packs.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$folder/velmora.exe" "$folder/velmora-report.exe" "$here/resources/windows/velmora.ico" \
+cp "$folder/velmora.exe" "$folder/velmora-report.exe" "$folder/velmora-windows11.exe" \
+  "$here/resources/windows/velmora.ico" \
   "$here/resources/windows/velmora.ps1" "$work/"
 touch -d "@$epoch" "$work"/*  # the times stored in the cabinet
 (cd "$work" && wixl -a "$arch" -o velmora.msi \
