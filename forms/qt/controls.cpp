@@ -1,5 +1,6 @@
 // The Qt controls: what every control has, labels, pictures, edit boxes, buttons and
 // the panel.
+#include <QAccessible>
 #include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
@@ -50,7 +51,13 @@ void TControl::SetAccessibleName(const std::string& name) {
   WidgetOf(this)->setAccessibleName(ToQString(name));
 }
 void TControl::SetDecorative() {
-  WidgetOf(this)->setProperty(kDecorativeProperty, true);
+  QWidget* widget = WidgetOf(this);
+  widget->setProperty(kDecorativeProperty, true);
+  // An interface made before (a caption set earlier announces itself) is made again,
+  // now as decoration.
+  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+  }
 }
 void TControl::SetHandPointCursor() {
   WidgetOf(this)->setCursor(Qt::PointingHandCursor);

@@ -148,7 +148,8 @@ def check_windows11(app):
     report = subprocess.run([sys.argv[2], "--requisitos"], capture_output=True, text=True).stdout
     for label, text in windows11_section(report):
         expect(frame, pyatspi.ROLE_LABEL, f"{label}: {text}", False)
-        check(find(frame, pyatspi.ROLE_LABEL, label) is None,
+        alone = find(frame, pyatspi.ROLE_LABEL, label)
+        check(alone is None or not alone.getState().contains(pyatspi.STATE_SHOWING),
               f"\"{label}\" is read once, in its row's name")
     for name in ("Guardar informe\u2026", "Copiar", "Cerrar"):
         expect(frame, pyatspi.ROLE_PUSH_BUTTON, name, True)

@@ -27,6 +27,7 @@
 #include <windows.h>
 
 #include "forms/win32/native_widget.h"
+#include "support/win32_accessible_tree.h"
 #include "support/win32_dpi.h"
 #include "support/win32_screenshot.h"
 #else
@@ -444,6 +445,45 @@ TEST_F(Windows11Window, KeysAndCerrarCloseItAndTabMovesBetweenTheButtons) {
   form->CloseButton->Click();
   EXPECT_FALSE(form->Visible());
 }
+
+#if defined(_WIN32)
+// Through MSAA, as a screen reader on Windows walks the window: the verdict and each row
+// one static text named "label: text", the advice readable, the buttons named and
+// pressable, no state picture and no row label of its own.
+TEST_F(Windows11Window, ScreenReadersReadTheVerdictAndEachRowAsOneObject) {
+  TWindows11Form* form = Open(AfterSetup());
+  form->Show();
+  const test::TAccessibleTree tree(Hwnd(form));
+  const auto wide = [](const std::string& text) {
+    std::wstring result(text.size(), L'\0');
+    result.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                            static_cast<int>(result.size()))));
+    return result;
+  };
+  const windows11::TResult& result = *form->Report().windows11;
+  EXPECT_NE(tree.Find(ROLE_SYSTEM_STATICTEXT, wide("\u00bfWindows 11?: " + result.verdictText)),
+            nullptr);
+  for (const auto& requirement : result.requirements) {
+    const std::string label = PlainLabel(requirement.label);
+    EXPECT_NE(tree.Find(ROLE_SYSTEM_STATICTEXT, wide(label + ": " + requirement.text)), nullptr)
+        << label;
+    EXPECT_EQ(tree.Find(ROLE_SYSTEM_STATICTEXT, wide(label)), nullptr) << label;
+  }
+  for (const forms::TLabel* advice : form->AdviceLabels) {
+    EXPECT_NE(tree.Find(ROLE_SYSTEM_STATICTEXT, wide(advice->Caption())), nullptr);
+  }
+  for (const char* button : {"Guardar informe\u2026", "Copiar", "Cerrar"}) {
+    const test::TAccessibleNode* node = tree.Find(ROLE_SYSTEM_PUSHBUTTON, wide(button));
+    ASSERT_NE(node, nullptr) << button;
+    EXPECT_FALSE(node->action.empty());
+    EXPECT_TRUE(node->state & STATE_SYSTEM_FOCUSABLE);
+  }
+  for (const test::TAccessibleNode& node : tree.Nodes()) {
+    EXPECT_NE(node.role, ROLE_SYSTEM_GRAPHIC);
+  }
+}
+#endif
 
 TEST_F(Windows11Window, NamesTheFilesAndPicturesOfEachState) {
   EXPECT_EQ(Windows11ReportFileName("ana"), "ana_WINDOWS11.txt");
