@@ -232,9 +232,12 @@ class Windows11Window : public ::testing::Test {
   }
 
   TWindows11Form* Open(const TFacts& facts) {
-    windows11_window::Check = [facts] {
-      return CollectRequirementsReport(
-          Probes(), [facts](const std::optional<TRawSMBiosTable>&) { return facts; });
+    windows11_window::Check = [this, facts] {
+      return CollectRequirementsReport(Probes(),
+                                       [this, facts](const std::optional<TRawSMBiosTable>& table) {
+                                         tableGiven_ = table.has_value();
+                                         return facts;
+                                       });
     };
     TWindows11Form* form = nullptr;
     g_app->CreateForm(form);
@@ -250,6 +253,7 @@ class Windows11Window : public ::testing::Test {
   };
   std::vector<TDialogShown> dialogs_;
   std::string saveTo_;
+  bool tableGiven_ = false;  // the check was given the table the report read
 };
 
 TFacts AfterSetup() {
@@ -323,6 +327,7 @@ TEST_F(Windows11Window, SaysWhatTheCommandPrintsForEachVerdict) {
     ASSERT_TRUE(form->Report().windows11);
     EXPECT_EQ(form->Report().windows11->verdict, machine.verdict);
     EXPECT_EQ(form->Report().lines, command);
+    EXPECT_TRUE(tableGiven_);
     EXPECT_EQ(form->Caption(), "Velmora: \u00bfWindows 11?");
 
     // What the window shows, laid out as the command lays out its lines, stands in the
