@@ -130,6 +130,21 @@ TTpmAnswer TpmFromDeviceInfo(std::uint32_t result, std::uint32_t tpmVersion) {
                                        : TTpmAnswer::kUnknown;
 }
 
+void PartitionStyleFromIoctl(std::uint32_t partitionStyle, TSystemVolume& volume) {
+  // winioctl.h's PARTITION_STYLE: MBR 0, GPT 1, RAW 2.
+  switch (partitionStyle) {
+    case 0:
+      volume.style = TPartitionStyle::kMbr;
+      break;
+    case 1:
+      volume.style = TPartitionStyle::kGpt;
+      break;
+    default:
+      volume.raw = true;
+      break;
+  }
+}
+
 TFacts GatherWindowsFacts(const TWindowsSources& sources,
                           const std::optional<TRawSMBiosTable>& table,
                           const TCpuidSnapshot& processor) {

@@ -63,6 +63,9 @@ struct TWindowsSources {
 TSecureBootAnswer SecureBootFromSystemInformation(const std::array<std::uint8_t, 2>& raw);
 TSecureBootAnswer SecureBootFromRegistry(const std::optional<std::uint32_t>& enabled);
 TTpmAnswer TpmFromDeviceInfo(std::uint32_t result, std::uint32_t tpmVersion);
+// PARTITION_INFORMATION_EX's PartitionStyle into the volume's style; anything but MBR
+// and GPT is a disk without a partition table (`raw`).
+void PartitionStyleFromIoctl(std::uint32_t partitionStyle, TSystemVolume& volume);
 
 // The facts from Windows' answers, the firmware's table (none when it could not be read)
 // and the processor.
@@ -71,6 +74,12 @@ TFacts GatherWindowsFacts(const TWindowsSources& sources,
                           const TCpuidSnapshot& processor);
 
 #if defined(_WIN32)
+// Where Windows keeps the first processor's description, and the platform ID's value
+// under it.
+inline constexpr wchar_t kCentralProcessorKey[] =
+    L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
+inline constexpr wchar_t kPlatformIdValue[] = L"Platform Specific Field 1";
+
 // This system's answers.
 TWindowsSources SystemWindowsSources();
 #endif

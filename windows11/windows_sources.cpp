@@ -50,13 +50,12 @@ std::optional<unsigned> LogicalProcessors() {
 }
 
 std::optional<unsigned> RegistryMhz() {
-  const auto mhz = MachineDword(L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", L"~MHz");
+  const auto mhz = MachineDword(kCentralProcessorKey, L"~MHz");
   return mhz ? std::optional<unsigned>(*mhz) : std::nullopt;
 }
 
 std::optional<unsigned> PlatformMask() {
-  const auto mask = MachineDword(L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
-                                 L"Platform Specific Field 1");
+  const auto mask = MachineDword(kCentralProcessorKey, kPlatformIdValue);
   return mask ? std::optional<unsigned>(*mask) : std::nullopt;
 }
 
@@ -110,17 +109,7 @@ TSystemVolume SystemVolume() {
   DWORD returned = 0;
   if (DeviceIoControl(handle.get(), IOCTL_DISK_GET_PARTITION_INFO_EX, nullptr, 0, &partition,
                       sizeof partition, &returned, nullptr)) {
-    switch (partition.PartitionStyle) {
-      case PARTITION_STYLE_GPT:
-        volume.style = TPartitionStyle::kGpt;
-        break;
-      case PARTITION_STYLE_MBR:
-        volume.style = TPartitionStyle::kMbr;
-        break;
-      default:
-        volume.raw = true;
-        break;
-    }
+    PartitionStyleFromIoctl(static_cast<std::uint32_t>(partition.PartitionStyle), volume);
   }
   return volume;
 }

@@ -166,6 +166,12 @@ TEST(ReportCommand, FailingTablePrintsTheWholeReportThenTheError) {
   const TRun quiet = RunCommand({}, silent);
   EXPECT_EQ(quiet.status, 1);
   EXPECT_EQ(quiet.err, "velmora-report: \n");
+
+  // With the requirements too: the whole report and its sections, then the error.
+  const TRun requirements = RunCommand({"--from-dump", missing, "--requisitos"});
+  EXPECT_EQ(requirements.status, 1);
+  EXPECT_NE(requirements.out.find("  Requisitos del juego de instrucciones\n"), std::string::npos);
+  EXPECT_EQ(requirements.err, run.err);
 }
 
 TEST(ReportCommand, UsageErrorsExitWithTwoAndSayWhy) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every C++ source as .clang-format lays it out: clang-format --dry-run -Werror over the
-# files git tracks (and those it would add), so that a misformatted line fails the tests.
+# files git tracks, so that a misformatted line fails the tests.
 #   check_format.sh ROOT [--self-test]   (--self-test: a misformatted copy must fail)
 set -euo pipefail
 root=$1
@@ -19,7 +19,9 @@ if [ "${2:-}" = --self-test ]; then
   echo "the format check catches a misformatted line"
   exit 0
 fi
-files=$( (git ls-files '*.cpp' '*.h'; git ls-files --others --exclude-standard '*.cpp' '*.h') 2>/dev/null | sort -u)
+# The files git tracks: a build folder made inside the tree (cmake -B b) holds generated
+# sources that are not ours.
+files=$(git ls-files '*.cpp' '*.h' 2>/dev/null)
 [ -n "$files" ] || files=$(find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 # shellcheck disable=SC2086
 "$format" --dry-run -Werror $files

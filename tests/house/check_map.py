@@ -12,17 +12,31 @@ import sys
 import tempfile
 
 
+def files_of(root):
+    """The tree's files, relative to it: in a git checkout the files git tracks (a build
+    folder made inside the tree counts for nothing), elsewhere every file but .git's and
+    build folders'."""
+    top = subprocess.run(["git", "-C", root, "rev-parse", "--show-toplevel"],
+                         capture_output=True, text=True)
+    if top.returncode == 0 and os.path.realpath(top.stdout.strip()) == os.path.realpath(root):
+        listed = subprocess.run(["git", "-C", root, "ls-files", "-z"], capture_output=True,
+                                text=True, check=True).stdout
+        return [f for f in listed.split("\0") if f and os.path.exists(os.path.join(root, f))]
+    found = []
+    for folder, dirs, files in os.walk(root):
+        dirs[:] = [d for d in dirs if d != ".git" and not d.startswith("build")]
+        found += [os.path.relpath(os.path.join(folder, f), root) for f in files]
+    return found
+
+
 def source_folders(root):
-    folders = []
-    for name in sorted(os.listdir(root)):
-        path = os.path.join(root, name)
-        if name.startswith(".") or name.startswith("build") or not os.path.isdir(path):
-            continue
-        has_sources = any(f.endswith((".cpp", ".h")) or f == "CMakeLists.txt"
-                          for _, _, files in os.walk(path) for f in files)
-        if has_sources:
-            folders.append(name)
-    return folders
+    folders = set()
+    for path in files_of(root):
+        parts = path.split("/")
+        if len(parts) > 1 and not parts[0].startswith(".") and (
+                path.endswith((".cpp", ".h")) or parts[-1] == "CMakeLists.txt"):
+            folders.add(parts[0])
+    return sorted(folders)
 
 
 def section(text, heading):
@@ -46,10 +60,10 @@ def problems(root):
             found.append(f"docs/design.md's layers do not name {folder}/")
     top = open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8").read()
     listed = "\n".join(line for line in top.splitlines() if line.startswith("#"))
-    for folder, _, files in os.walk(root):
-        if "CMakeLists.txt" not in files or os.sep + "tests" in folder or "/build" in folder:
+    for path in files_of(root):
+        if os.path.basename(path) != "CMakeLists.txt" or path.startswith("tests/"):
             continue
-        text = open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8").read()
+        text = open(os.path.join(root, path), encoding="utf-8").read()
         for name, kind in re.findall(r"(?:qt_)?add_library\((\w+)\s+(\w+)", text):
             if kind != "OBJECT" and name not in listed:
                 found.append(f"CMakeLists.txt's list of libraries lacks {name}")

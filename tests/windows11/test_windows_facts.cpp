@@ -4,6 +4,12 @@
 // same as Linux gives for the same facts.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <winioctl.h>
+#endif
+
 #include <functional>
 
 #include "support/fake_processor.h"
@@ -343,6 +349,26 @@ TEST(WindowsFacts, RawAnswersDecoded) {
   EXPECT_EQ(TpmFromDeviceInfo(0, 3), TTpmAnswer::kUnknown);
   EXPECT_EQ(TpmFromDeviceInfo(0x80284001, 2), TTpmAnswer::kUnknown);  // TBS_E_INTERNAL_ERROR
 
+  // PARTITION_STYLE, as Microsoft's documentation of the enumeration numbers it.
+  const struct {
+    std::uint32_t style;
+    std::optional<TPartitionStyle> decoded;
+    bool raw;
+  } styles[] = {{0, TPartitionStyle::kMbr, false},  // PARTITION_STYLE_MBR
+                {1, TPartitionStyle::kGpt, false},  // PARTITION_STYLE_GPT
+                {2, std::nullopt, true}};           // PARTITION_STYLE_RAW
+  for (const auto& c : styles) {
+    TSystemVolume volume;
+    PartitionStyleFromIoctl(c.style, volume);
+    EXPECT_EQ(volume.style, c.decoded) << c.style;
+    EXPECT_EQ(volume.raw, c.raw) << c.style;
+  }
+#if defined(_WIN32)
+  EXPECT_EQ(PARTITION_STYLE_MBR, 0);
+  EXPECT_EQ(PARTITION_STYLE_GPT, 1);
+  EXPECT_EQ(PARTITION_STYLE_RAW, 2);
+#endif
+
   // Secure Boot off in the registry, nothing else known: the JSON's "capable" stays null.
   TRecorded registryOff;
   registryOff.secureBoot = SecureBootFromRegistry(0);
@@ -352,6 +378,25 @@ TEST(WindowsFacts, RawAnswersDecoded) {
   EXPECT_EQ(GatherWindowsFacts(registryOff.Sources(), std::nullopt, kRyzen).secureBootCapable,
             true);
 }
+
+#if defined(_WIN32)
+// The platform ID as Windows keeps it, read by the program's own source: the value
+// written into this (Wine) machine's registry comes back, and without it there is none.
+TEST(WindowsFacts, ThePlatformIdIsReadFromWindowsRegistryValue) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kCentralProcessorKey, 0, nullptr, 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD amberLake = 0x80;  // a one-bit mask: platform ID 7
+  ASSERT_EQ(RegSetValueExW(key, L"Platform Specific Field 1", 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&amberLake), sizeof amberLake),
+            ERROR_SUCCESS);
+  EXPECT_EQ(SystemWindowsSources().platformMask(), 0x80u);
+  RegDeleteValueW(key, L"Platform Specific Field 1");
+  EXPECT_EQ(SystemWindowsSources().platformMask(), std::nullopt);
+  RegCloseKey(key);
+}
+#endif
 
 }  // namespace
 }  // namespace velmora::windows11
