@@ -30,7 +30,13 @@ const TAdviceRow& AdviceOf(TAdvice advice) {
       TAction::kFirmwareUpdate,
       "Un TPM 1.2 que el fabricante declara actualizable pasa a TPM 2.0 con una "
       "actualizaci\u00f3n de su firmware: b\u00fascala en la web del fabricante."};
+  static const TAdviceRow kVirtualProcessorModel{
+      TAction::kVirtualMachine,
+      "Da a la m\u00e1quina virtual el modelo de procesador del anfitri\u00f3n (\"host\") o uno "
+      "con x86-64-v2 en su configuraci\u00f3n."};
   switch (advice) {
+    case TAdvice::kVirtualProcessorModel:
+      return kVirtualProcessorModel;
     case TAdvice::kEnableUefi:
       return kEnableUefi;
     case TAdvice::kVirtualUefi:

@@ -25,7 +25,8 @@ enum class TAdvice {
   kRestoreSecureBootKeys,
   kEnableTpm,
   kVirtualTpm,
-  kUpdateTpmFirmware
+  kUpdateTpmFirmware,
+  kVirtualProcessorModel
 };
 
 struct TAdviceRow {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "probe/processor_signature.h"
 #include "windows11/advice.h"
@@ -36,6 +37,9 @@ struct TFacts {
   // microcode/processor_flags on Linux); most virtual machines have none.
   std::optional<unsigned> platformMask;
   bool hypervisor = false;  // CPUID says the system runs in a virtual machine
+  // The instructions Windows 11 24H2 and later need beyond 64-bit Windows 10's (POPCNT,
+  // SSE4.2) that CPUID does not show, named as Intel and AMD write them.
+  std::vector<std::string> missing24H2Instructions;
   // Whether the running system is 64-bit (Windows 11 is an upgrade only from one).
   std::optional<bool> system64Bit;
   // SMBIOS type 1: who made the machine and its model; empty without the table.

@@ -42,6 +42,14 @@ std::string SpeedText(unsigned mhz) {
 TOutcome Processor(const TFacts& f) {
   const TProcessorVerdict verdict =
       JudgeProcessor({f.processor, f.brand, f.platformMask, f.systemProduct});
+  if (verdict.state != TCheckState::kNotMet && !f.missing24H2Instructions.empty()) {
+    // Windows 11 24H2 and later do not start without them, whatever the family.
+    const bool one = f.missing24H2Instructions.size() == 1;
+    return NotMet(
+        std::string(one ? "le falta " : "le faltan ") + JoinedList(f.missing24H2Instructions) +
+            (one ? ", sin la que" : ", sin las que") + " Windows 11 24H2 y posteriores no arrancan",
+        f.hypervisor ? TAdvice::kVirtualProcessorModel : TAdvice::kNone);
+  }
   switch (verdict.state) {
     case TCheckState::kMet:
       return Met();

@@ -1,5 +1,7 @@
 #include "windows11/table_facts.h"
 
+#include <algorithm>
+
 #include "probe/brand_string.h"
 #include "probe/readiness.h"
 #include "windows11/rules.h"
@@ -10,7 +12,15 @@ TFacts ProcessorIdentityFacts(const TCpuidSnapshot& processor) {
   TFacts f;
   f.processor = ReadProcessorSignature(processor);
   f.brand = ProcessorBrandString(processor);
-  f.hypervisor = AssessProcessor(processor).hypervisor;
+  const TReadiness readiness = AssessProcessor(processor);
+  f.hypervisor = readiness.hypervisor;
+  // What 24H2 adds to 64-bit Windows 10's list, and this processor lacks.
+  const std::vector<std::string>& base = readiness.windows64Bit.missing;
+  for (const std::string& name : readiness.windows11_24H2.missing) {
+    if (std::find(base.begin(), base.end(), name) == base.end()) {
+      f.missing24H2Instructions.push_back(name);
+    }
+  }
   return f;
 }
 

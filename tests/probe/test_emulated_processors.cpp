@@ -116,3 +116,41 @@ TEST(EmulatedProcessors, RequisitosForThreeMissingFeaturesStaysWithinTheReport) 
 }
 
 }  // namespace
+
+namespace {
+
+// Windows 11's processor requirement on a processor whose family and model Windows'
+// rule admits (family 6, model 9Eh, stepping Ah: Coffee Lake, the Core i7-8700 in
+// Intel's 8th-generation specification update), with and without the two instructions
+// that 24H2 and later need: QEMU's model with them removed, as a virtual machine's
+// reduced model hides them.
+TEST(EmulatedProcessors, Windows11ProcessorNeedsPopcntAndSse42) {
+  if (Output("command -v qemu-x86_64").empty()) {
+    GTEST_SKIP() << "qemu-x86_64 (qemu-user) is not installed";
+  }
+  const std::string coffeeLake =
+      "Skylake-Client,family=6,model=158,stepping=10,"
+      "model-id=Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz";
+  const struct {
+    std::string removed;
+    const char* state;
+    const char* text;
+  } cases[] = {
+      {"", "met", "S\u00ed"},
+      {",-popcnt,-sse4.2", "not_met",
+       "No (le faltan POPCNT y SSE4.2, sin las que Windows 11 24H2 y posteriores no arrancan)"},
+      {",-popcnt", "not_met",
+       "No (le falta POPCNT, sin la que Windows 11 24H2 y posteriores no arrancan)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed);
+    const std::string out = Output("qemu-x86_64 -cpu '" + coffeeLake + c.removed + "' " +
+                                   VELMORA_REPORT + " --json 2>/dev/null");
+    ASSERT_FALSE(out.empty());
+    const nlohmann::json processor = nlohmann::json::parse(out)["windows11"]["processor"];
+    EXPECT_EQ(processor["state"], c.state);
+    EXPECT_EQ(processor["text"], c.text);
+  }
+}
+
+}  // namespace

@@ -26,9 +26,13 @@ Bytes Text(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
 
+// Leaf 1 ECX's SSE4.2 (bit 20) and POPCNT (bit 23), Intel SDM vol. 2A: every processor
+// that Windows 11's rule admits has both, as Windows 11 24H2 needs them.
+constexpr std::uint32_t kSse42AndPopcnt = (1u << 20) | (1u << 23);
+
 // A Ryzen 7 2700X's signature (InstLatx64: 00800F82), which Windows 11 takes.
 const TCpuidSnapshot kRyzen = ReadCpuidSnapshot(test::TFakeProcessor(
-    {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, 0, 0}}}));
+    {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, kSse42AndPopcnt, 0}}}));
 
 // A fixture tree of an installed system on UEFI with Secure Boot on, a TPM 2.0, 4
 // logical processors, 8 GB usable, / on the second partition of an 80 GB GPT disk.
@@ -135,7 +139,7 @@ TEST(LinuxFacts, AWholeMachineAsItsFilesShowIt) {
 // processor_flags decides (10h, Intel's "AML-Y22" platform), else the brand string.
 TEST(LinuxFacts, ProcessorFlagsDecideStepping9) {
   const TCpuidSnapshot amberLake = ReadCpuidSnapshot(test::TFakeProcessor(
-      {{0, {0x16, 0x756E6547, 0x6C65746E, 0x49656E69}}, {1, {0x000806E9, 0, 0, 0}}}));
+      {{0, {0x16, 0x756E6547, 0x6C65746E, 0x49656E69}}, {1, {0x000806E9, 0, kSse42AndPopcnt, 0}}}));
   const struct {
     const char* flags;  // nullptr: no microcode folder (most virtual machines)
     std::optional<unsigned> mask;
@@ -178,6 +182,19 @@ TEST(LinuxFacts, TheBrandStringAndTheHypervisorBitFromCpuid) {
   leaves[1].ecx = 0;
   EXPECT_FALSE(
       machine.Gather(std::nullopt, ReadCpuidSnapshot(test::TFakeProcessor(leaves))).hypervisor);
+
+  // Windows 11 24H2's two instructions beyond 64-bit Windows 10's: leaf 1 ECX bit 20
+  // (SSE4.2) and bit 23 (POPCNT), Intel SDM vol. 2A; what that list also lacks (NX,
+  // SSE2, ...) is not named again.
+  const auto missing = [&](std::uint32_t ecx) {
+    leaves[1].ecx = ecx;
+    return machine.Gather(std::nullopt, ReadCpuidSnapshot(test::TFakeProcessor(leaves)))
+        .missing24H2Instructions;
+  };
+  EXPECT_EQ(missing(0), (std::vector<std::string>{"POPCNT", "SSE4.2"}));
+  EXPECT_EQ(missing(1u << 20), (std::vector<std::string>{"POPCNT"}));
+  EXPECT_EQ(missing(1u << 23), (std::vector<std::string>{"SSE4.2"}));
+  EXPECT_EQ(missing((1u << 20) | (1u << 23)), std::vector<std::string>{});
 }
 
 TEST(LinuxFacts, EachSourceChangedDamagedOrMissing) {

@@ -54,6 +54,31 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.processor = {"AuthenticAMD", 0x17, 1, 1};
        },
        kNo, "No (AMD anterior a Zen+)"},
+      // Windows 11 24H2 and later need POPCNT and SSE4.2 (Microsoft's minimum hardware
+      // requirements), which a supported family and model may still hide.
+      {"a supported model without POPCNT and SSE4.2", "processor",
+       [](TFacts& f) {
+         f.missing24H2Instructions = {"POPCNT", "SSE4.2"};
+       },
+       kNo,
+       "No (le faltan POPCNT y SSE4.2, sin las que Windows 11 24H2 y posteriores no "
+       "arrancan)"},
+      {"without SSE4.2 alone", "processor",
+       [](TFacts& f) { f.missing24H2Instructions = {"SSE4.2"}; }, kNo,
+       "No (le falta SSE4.2, sin la que Windows 11 24H2 y posteriores no arrancan)"},
+      {"an undecided signature without POPCNT: no all the same", "processor",
+       [](TFacts& f) {
+         f.processor = {"GenuineIntel", 6, 0x8E, 9};
+         f.brand = "Intel(R) Pentium(R) CPU 4415Y @ 1.60GHz";
+         f.missing24H2Instructions = {"POPCNT"};
+       },
+       kNo, "No (le falta POPCNT, sin la que Windows 11 24H2 y posteriores no arrancan)"},
+      {"an older processor's own reason first", "processor",
+       [](TFacts& f) {
+         f.processor = {"AuthenticAMD", 0x10, 2, 3};
+         f.missing24H2Instructions = {"POPCNT", "SSE4.2"};
+       },
+       kNo, "No (AMD anterior a Zen+)"},
       {"two processors at 1 GHz", "cores_and_speed",
        [](TFacts& f) {
          f.logicalProcessors = Known(2u);
@@ -254,6 +279,11 @@ TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
        ""},
       {"legacy boot on UEFI firmware", [](TFacts& f) { f.firmware = Known(TFirmware::kBios); },
        "uefi", "desactiva CSM"},
+      {"a virtual machine's processor model without POPCNT",
+       [](TFacts& f) { f.missing24H2Instructions = {"POPCNT"}, f.hypervisor = true; }, "processor",
+       "x86-64-v2"},
+      {"a real processor without POPCNT", [](TFacts& f) { f.missing24H2Instructions = {"POPCNT"}; },
+       "processor", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -73,9 +73,13 @@ TRawSMBiosTable FirmwareTable(bool uefi, bool tpm, std::uint8_t major = 3, std::
   return raw;
 }
 
+// Leaf 1 ECX's SSE4.2 (bit 20) and POPCNT (bit 23), Intel SDM vol. 2A: every processor
+// that Windows 11's rule admits has both, as Windows 11 24H2 needs them.
+constexpr std::uint32_t kSse42AndPopcnt = (1u << 20) | (1u << 23);
+
 // A Ryzen's signature (family 17h), which Windows 11 takes.
 const TCpuidSnapshot kRyzen = ReadCpuidSnapshot(test::TFakeProcessor(
-    {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, 0, 0}}}));
+    {{0, {0xD, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00800F82, 0, kSse42AndPopcnt, 0}}}));
 
 TRequirementResult Requirement(const TResult& result, const std::string& key) {
   for (const TRequirementResult& r : result.requirements) {
@@ -274,7 +278,7 @@ TEST(WindowsFacts, AModuleOfUnknownSizeCountsOnlyWhenTheRestIsEnough) {
 // 10h for it and C0h for the Kaby Lake parts of the same signature.
 TEST(WindowsFacts, ThePlatformIdFromTheRegistryDecidesStepping9) {
   const TCpuidSnapshot amberLake = ReadCpuidSnapshot(test::TFakeProcessor(
-      {{0, {0x16, 0x756E6547, 0x6C65746E, 0x49656E69}}, {1, {0x000806E9, 0, 0, 0}}}));
+      {{0, {0x16, 0x756E6547, 0x6C65746E, 0x49656E69}}, {1, {0x000806E9, 0, kSse42AndPopcnt, 0}}}));
   const struct {
     std::optional<unsigned> mask;
     TCheckState state;
