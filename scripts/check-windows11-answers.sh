@@ -23,3 +23,20 @@ keys = ["processor", "cores_and_speed", "memory", "system_disk", "uefi", "secure
 bad = [k for k in keys if w[k]["state"] not in states]
 assert not bad and w["verdict"] in {"capable", "capable_after_setup", "not_capable", "undetermined"}, bad
 print("the JSON parses; verdict:", w["verdict"])'
+# The running Windows as the kernel reports it, whatever the compatibility layer tells
+# old programs: the prefix's version (winecfg's), and from Windows 7 the clean install.
+running() {
+  "$run" "$program" --json | /usr/bin/python3 -c 'import json, sys
+print(json.loads(sys.stdin.read())["windows11"]["running_windows"]["name"])'
+}
+[ "$(running)" = "Windows 10" ] || { echo "the prefix's Windows 10 is named \"$(running)\"" >&2; exit 1; }
+restore() { "$run" winecfg /v win10 >/dev/null 2>&1 || true; }
+trap restore EXIT
+"$run" winecfg /v win7 >/dev/null 2>&1
+[ "$(running)" = "Windows 7" ] || { echo "the prefix's Windows 7 is named \"$(running)\"" >&2; exit 1; }
+"$run" "$program" --requisitos | tr -d '\r' | tr '\n' ' ' | tr -s ' ' |
+  grep -q "Desde Windows 7 no hay actualización a Windows 11: hace falta una instalación limpia" ||
+  { echo "Windows 7 is not told of the clean install" >&2; exit 1; }
+restore
+trap - EXIT
+echo "the running Windows is the kernel's: Windows 10, and Windows 7 is told of the clean install"

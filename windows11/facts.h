@@ -28,6 +28,15 @@ struct TMeasured {
 };
 
 enum class TFirmware { kUefi, kBios };
+
+// The Windows that runs, as the kernel reports it (not what the compatibility layer
+// tells an old program): 6.1 is Windows 7, 6.3 Windows 8.1, 10.0 Windows 10 and, from
+// build 22000, Windows 11.
+struct TWindowsRelease {
+  unsigned major = 0;
+  unsigned minor = 0;
+  unsigned build = 0;
+};
 enum class TPartitionStyle { kGpt, kMbr };
 
 struct TFacts {
@@ -42,6 +51,7 @@ struct TFacts {
   std::vector<std::string> missing24H2Instructions;
   // Whether the running system is 64-bit (Windows 11 is an upgrade only from one).
   std::optional<bool> system64Bit;
+  std::optional<TWindowsRelease> runningWindows;  // none on other systems
   // SMBIOS type 1: who made the machine and its model; empty without the table.
   std::string systemManufacturer;
   std::string systemProduct;

@@ -278,6 +278,54 @@ const char* VerdictKey(TVerdict verdict) {
   }
 }
 
+std::string WindowsName(const TWindowsRelease& release) {
+  if (release.major == 10 && release.minor == 0) {
+    return release.build >= 22000 ? "Windows 11" : "Windows 10";
+  }
+  if (release.major == 6) {
+    switch (release.minor) {
+      case 0:
+        return "Windows Vista";
+      case 1:
+        return "Windows 7";
+      case 2:
+        return "Windows 8";
+      case 3:
+        return "Windows 8.1";
+      default:
+        break;
+    }
+  }
+  return "";
+}
+
+namespace {
+
+std::string RunningWindowsNote(const TWindowsRelease& release, TVerdict verdict) {
+  const std::string name = WindowsName(release);
+  if (name == "Windows 11") {
+    return "Este equipo ya tiene Windows 11: la respuesta vale para sus pr\u00f3ximas "
+           "versiones (24H2 y posteriores).";
+  }
+  if (name == "Windows 10") {
+    if (verdict != TVerdict::kNotCapable) {
+      return "";
+    }
+    return std::string("Windows 10 sigue recibiendo actualizaciones de seguridad hasta el ") +
+           kWindows10EsuEnd +
+           " con las actualizaciones de seguridad ampliadas (ESU): inscr\u00edbete en "
+           "Configuraci\u00f3n > Actualizaci\u00f3n y seguridad > Windows Update.";
+  }
+  if (!name.empty()) {
+    return "Desde " + name +
+           " no hay actualizaci\u00f3n a Windows 11: hace falta una instalaci\u00f3n limpia "
+           "(los programas y la configuraci\u00f3n no pasan; guarda antes tus archivos).";
+  }
+  return "";
+}
+
+}  // namespace
+
 TResult Judge(const TFacts& facts) {
   TResult result;
   for (const TRequirementRow& row : kRequirements) {
@@ -308,6 +356,9 @@ TResult Judge(const TFacts& facts) {
   } else {
     result.verdict = TVerdict::kCapable;
     result.verdictText = kYes;
+  }
+  if (facts.runningWindows) {
+    result.runningWindowsNote = RunningWindowsNote(*facts.runningWindows, result.verdict);
   }
   return result;
 }

@@ -60,7 +60,17 @@ struct TResult {
   std::vector<TRequirementResult> requirements;  // in the rows' order
   // The running system is 32-bit: Windows 11 comes only as 64-bit, by a clean install.
   bool cleanInstallOnly = false;
+  // What the running Windows means for the answer: Windows 10's extended security
+  // updates after a "No", the clean install from Windows 7 or 8.1, Windows 11's next
+  // versions; empty elsewhere.
+  std::string runningWindowsNote;
 };
+
+// "Windows 10", "Windows 8.1", ... for a running Windows; empty for one not named here.
+std::string WindowsName(const TWindowsRelease& release);
+
+// The end of Windows 10's consumer Extended Security Updates (Microsoft's ESU page).
+inline constexpr const char* kWindows10EsuEnd = "12 de octubre de 2027";
 
 // The thresholds, as Windows 11's requirements and Microsoft's script state them.
 inline constexpr unsigned kMinLogicalProcessors = 2;

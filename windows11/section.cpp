@@ -29,6 +29,9 @@ void AppendSectionLines(TLineSink& report, const TResult& result) {
       AddLabelledLines(report, "  ", requirement.advice);
     }
   }
+  if (!result.runningWindowsNote.empty()) {
+    AddLabelledLines(report, "  ", result.runningWindowsNote);
+  }
   report.Add(texts::kRule);
 }
 

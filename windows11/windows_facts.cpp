@@ -163,6 +163,7 @@ TFacts GatherWindowsFacts(const TWindowsSources& sources,
   DiskFacts(f, sources);
   FirmwareFacts(f, sources);
   TpmFacts(f, sources);
+  f.runningWindows = sources.release();
   if (firmwareTable) {
     AddTableFirmwareFacts(f, *firmwareTable);
   }

@@ -54,6 +54,8 @@ struct TWindowsSources {
   std::function<TFirmwareAnswer()> firmware;
   std::function<TSecureBootAnswer()> secureBoot;
   std::function<TTpmAnswer()> tpm;
+  // RtlGetVersion: the Windows that runs, whatever the compatibility layer says.
+  std::function<std::optional<TWindowsRelease>()> release;
 };
 
 // Windows' raw answers decoded, the same on every system so that they can be checked

@@ -176,11 +176,24 @@ TTpmAnswer Tpm() {
   return TpmFromDeviceInfo(result, device.tpmVersion);
 }
 
+std::optional<TWindowsRelease> Release() {
+  // ntdll's RtlGetVersion answers the kernel's version; GetVersionEx would answer what the
+  // manifest lets the program see.
+  using TGetVersion = LONG(NTAPI*)(PRTL_OSVERSIONINFOW);
+  const auto get = platform::SystemFunction<TGetVersion>(L"ntdll.dll", "RtlGetVersion");
+  RTL_OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!get || get(&version) != 0) {
+    return std::nullopt;
+  }
+  return TWindowsRelease{version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber};
+}
+
 }  // namespace
 
 TWindowsSources SystemWindowsSources() {
   return {LogicalProcessors, RegistryMhz, PlatformMask, InstalledKib, UsableBytes,
-          SystemVolume,      Firmware,    SecureBoot,   Tpm};
+          SystemVolume,      Firmware,    SecureBoot,   Tpm,          Release};
 }
 
 }  // namespace velmora::windows11

@@ -45,6 +45,15 @@ json Windows11(const windows11::TFacts& f) {
     }
   }
   w["clean_install_only"] = result.cleanInstallOnly;
+  // The Windows that runs (null on other systems), and what it means for the answer.
+  w["running_windows"] = nullptr;
+  if (const auto& release = f.runningWindows) {
+    w["running_windows"] = {
+        {"version", std::to_string(release->major) + "." + std::to_string(release->minor) + "." +
+                        std::to_string(release->build)},
+        {"name", Text(windows11::WindowsName(*release))}};
+  }
+  w["running_windows_note"] = Text(result.runningWindowsNote);
   const bool signature = !f.processor.vendor.empty();
   w["processor"]["vendor"] = signature ? json(f.processor.vendor) : json(nullptr);
   w["processor"]["family"] = signature ? json(f.processor.family) : json(nullptr);

@@ -299,6 +299,59 @@ TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
   }
 }
 
+// What the running Windows means for the answer (Microsoft's Windows 10 ESU page: the
+// consumer programme ends on 12 October 2027; Windows 11 is no in-place upgrade from
+// Windows 7 or 8.1): the note, and the section's line for it.
+TEST(Windows11Rules, TheRunningWindowsGivesItsNote) {
+  const TWindowsRelease windows10{10, 0, 19045}, windows11{10, 0, 22631}, windows7{6, 1, 7601},
+      windows81{6, 3, 9600};
+  const struct {
+    const char* what;
+    std::optional<TWindowsRelease> release;
+    bool capable;
+    const char* note;  // a part of it; empty: none
+  } cases[] = {
+      {"Windows 10, not capable", windows10, false, "hasta el 12 de octubre de 2027"},
+      {"Windows 10, capable", windows10, true, ""},
+      {"Windows 11", windows11, true, "ya tiene Windows 11"},
+      {"Windows 7", windows7, true, "Desde Windows 7 no hay actualizaci\u00f3n"},
+      {"Windows 8.1, not capable", windows81, false, "Desde Windows 8.1 no hay"},
+      {"Linux", std::nullopt, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFacts facts = Capable();
+    facts.runningWindows = c.release;
+    if (!c.capable) {
+      facts.tpmFound = Known(false), facts.tableTpmVersion.reset();
+    }
+    const TResult result = Judge(facts);
+    if (*c.note == '\0') {
+      EXPECT_EQ(result.runningWindowsNote, "");
+    } else {
+      EXPECT_NE(result.runningWindowsNote.find(c.note), std::string::npos)
+          << result.runningWindowsNote;
+      TStringListSink sink;
+      AppendSectionLines(sink, result);
+      std::string flat;
+      for (const std::string& line : sink.Lines()) {
+        flat += line + "\n";
+      }
+      EXPECT_NE(flat.find(c.note), std::string::npos) << flat;
+    }
+  }
+  EXPECT_EQ(Judge([&] {
+              TFacts f = Capable();
+              f.runningWindows = windows10;
+              f.tpmFound = Known(false), f.tableTpmVersion.reset();
+              return f;
+            }())
+                .runningWindowsNote,
+            "Windows 10 sigue recibiendo actualizaciones de seguridad hasta el 12 de octubre de "
+            "2027 con las actualizaciones de seguridad ampliadas (ESU): inscr\u00edbete en "
+            "Configuraci\u00f3n > Actualizaci\u00f3n y seguridad > Windows Update.");
+}
+
 // On a 32-bit system the section says that Windows 11 needs a clean install.
 TEST(Windows11Section, A32BitSystemIsToldOfTheCleanInstall) {
   for (const bool is64 : {true, false}) {

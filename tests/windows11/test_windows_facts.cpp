@@ -33,6 +33,7 @@ struct TRecorded {
   TFirmwareAnswer firmware = TFirmwareAnswer::kUefi;
   TSecureBootAnswer secureBoot{true, true};
   TTpmAnswer tpm = TTpmAnswer::kVersion20;
+  std::optional<TWindowsRelease> release = TWindowsRelease{10, 0, 19045};  // Windows 10 22H2
 
   TWindowsSources Sources() const {
     return {[this] { return logicalProcessors; },
@@ -43,7 +44,8 @@ struct TRecorded {
             [this] { return volume; },
             [this] { return firmware; },
             [this] { return secureBoot; },
-            [this] { return tpm; }};
+            [this] { return tpm; },
+            [this] { return release; }};
   }
 };
 
