@@ -77,10 +77,12 @@ std::string StatePicture(windows11::TCheckState state, int size) {
 }
 
 std::string PlainLabel(const std::string& label) {
-  const std::size_t first = label.find_first_not_of(' ');
   const std::size_t last = label.find_last_not_of(" :");
-  return first == std::string::npos || last < first ? std::string()
-                                                    : label.substr(first, last - first + 1);
+  if (last == std::string::npos) {
+    return {};
+  }
+  const std::size_t first = label.find_first_not_of(' ');  // at or before `last`
+  return label.substr(first, last - first + 1);
 }
 
 std::string Windows11ReportFileName(const std::string& userName) {
@@ -159,23 +161,32 @@ int TWindows11Form::PlaceAdvice(int top) {
   if (!report_.windows11) {
     return top;
   }
+  // Each advice with who acts, in the rows' order, then what the running Windows means.
+  std::vector<std::string> captions;
   for (const windows11::TRequirementResult& requirement : report_.windows11->requirements) {
     if (requirement.advice.empty()) {
       continue;
-    }
-    if (!AdviceHeading) {
-      AdviceHeading = WrappedLabel(kMargin, top, kContentWidth, "Qu\u00e9 hacer", kQuestion);
-      top += AdviceHeading->Height() + 8;
     }
     std::string caption = requirement.advice;
     if (const std::string who = windows11::ActionText(requirement.action); !who.empty()) {
       caption += "\r\nQui\u00e9n: " + who + ".";
     }
+    captions.push_back(caption);
+  }
+  if (!report_.windows11->runningWindowsNote.empty()) {
+    captions.push_back(report_.windows11->runningWindowsNote);
+  }
+  if (captions.empty()) {
+    return top;
+  }
+  AdviceHeading = WrappedLabel(kMargin, top, kContentWidth, "Qu\u00e9 hacer", kQuestion);
+  top += AdviceHeading->Height() + 8;
+  for (const std::string& caption : captions) {
     TLabel* advice = WrappedLabel(kMargin, top, kContentWidth, caption, kBody);
     AdviceLabels.push_back(advice);
     top += advice->Height() + 10;
   }
-  return AdviceHeading ? top + 8 : top;
+  return top + 8;
 }
 
 void TWindows11Form::PlaceButtons(int top) {

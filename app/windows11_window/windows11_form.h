@@ -35,6 +35,7 @@ class TWindows11Form final : public forms::TForm {
   forms::TLabel* CleanInstallLabel = nullptr;  // only on a 32-bit system
   std::vector<TRow> Rows;
   forms::TLabel* AdviceHeading = nullptr;  // only when there is something to do
+  // Each advice with who acts, then the note on the running Windows, if any.
   std::vector<forms::TLabel*> AdviceLabels;
   forms::TLabel* StatusLabel = nullptr;  // what the last button did
   forms::TButton* SaveButton = nullptr;

@@ -207,6 +207,47 @@ std::size_t FindRun(const std::vector<std::string>& lines, const std::vector<std
   return std::string::npos;
 }
 
+// Every control inside the client area, none over another: the rows one below the other,
+// the texts wrapped within their columns, the buttons in a row below them.
+void ExpectLaidOut(const TWindows11Form& form) {
+  std::vector<const forms::TControl*> controls = {form.VerdictPicture, form.QuestionLabel,
+                                                  form.VerdictLabel,   form.SaveButton,
+                                                  form.CopyButton,     form.CloseButton};
+  for (const TWindows11Form::TRow& row : form.Rows) {
+    controls.insert(controls.end(), {row.Picture, row.Label, row.Text});
+  }
+  for (const forms::TControl* label : form.AdviceLabels) {
+    controls.push_back(label);
+  }
+  for (const forms::TControl* optional :
+       {static_cast<const forms::TControl*>(form.AdviceHeading),
+        static_cast<const forms::TControl*>(form.CleanInstallLabel)}) {
+    if (optional) {
+      controls.push_back(optional);
+    }
+  }
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const forms::TControl& a = *controls[i];
+    EXPECT_GE(a.Left(), 0);
+    EXPECT_GE(a.Top(), 0);
+    EXPECT_LE(a.Left() + a.Width(), form.ClientWidth()) << i;
+    EXPECT_LE(a.Top() + a.Height(), form.ClientHeight()) << i;
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      const forms::TControl& b = *controls[j];
+      const bool apart = a.Left() + a.Width() <= b.Left() || b.Left() + b.Width() <= a.Left() ||
+                         a.Top() + a.Height() <= b.Top() || b.Top() + b.Height() <= a.Top();
+      EXPECT_TRUE(apart) << "controls " << i << " and " << j << " overlap";
+    }
+  }
+  // The answer in large type: its line taller than a row's.
+  EXPECT_GT(form.VerdictLabel->Height(), form.Rows.at(1).Text->Height());
+  EXPECT_EQ(form.VerdictPicture->Width(), 48);
+  EXPECT_EQ(form.Rows.at(0).Picture->Width(), 24);
+  EXPECT_EQ(form.SaveButton->Caption(), "Guardar informe\u2026");
+  EXPECT_EQ(form.CopyButton->Caption(), "Copiar");
+  EXPECT_EQ(form.CloseButton->Caption(), "Cerrar");
+}
+
 class Windows11Window : public ::testing::Test {
  protected:
   Windows11Window() {
@@ -215,7 +256,7 @@ class Windows11Window : public ::testing::Test {
     std::filesystem::create_directories(folders_.desktop);
     windows11_window::UserFolders = &folders_;
     hooks_.SaveDialog = [this](forms::TSaveDialog& dialog) {
-      dialogs_.push_back({dialog.InitialDir, dialog.FileName});
+      dialogs_.push_back({dialog.InitialDir, dialog.FileName, dialog.Filter, dialog.DefaultExt});
       if (saveTo_.empty()) {
         return false;
       }
@@ -249,7 +290,7 @@ class Windows11Window : public ::testing::Test {
   test::TFakeUserFolders folders_;
   forms::TModalHooks hooks_;
   struct TDialogShown {
-    std::string InitialDir, FileName;
+    std::string InitialDir, FileName, Filter, DefaultExt;
   };
   std::vector<TDialogShown> dialogs_;
   std::string saveTo_;
@@ -275,6 +316,11 @@ TFacts Undetermined() {
   f.tableRead = false;
   f.tpmFound = windows11::TMeasured<bool>::Unknown("no se ve /sys: se ve fuera de un contenedor",
                                                    windows11::TAction::kMoreRights);
+  return f;
+}
+TFacts OnWindows10() {
+  TFacts f = NotCapable();  // the Windows 10 22H2 it runs keeps its updates with ESU
+  f.runningWindows = windows11::TWindowsRelease{10, 0, 19045};
   return f;
 }
 TFacts ThirtyTwoBit() {
@@ -315,6 +361,7 @@ const struct {
     {"not-capable", NotCapable, windows11::TVerdict::kNotCapable},
     {"undetermined", Undetermined, windows11::TVerdict::kUndetermined},
     {"32-bit", ThirtyTwoBit, windows11::TVerdict::kCapable},
+    {"windows-10", OnWindows10, windows11::TVerdict::kNotCapable},
     {"longest", Longest, windows11::TVerdict::kNotCapable},
 };
 
@@ -364,8 +411,15 @@ TEST_F(Windows11Window, SaysWhatTheCommandPrintsForEachVerdict) {
           caption.find("\r\nQui\u00e9n: " + std::string(windows11::ActionText(requirement.action))),
           std::string::npos);
     }
+    if (const std::string& note = form->Report().windows11->runningWindowsNote; !note.empty()) {
+      ASSERT_LT(advice, form->AdviceLabels.size());
+      EXPECT_EQ(form->AdviceLabels[advice++]->Caption(), note);
+      at = FindRun(command, AsReportLines("  ", note), at);
+      EXPECT_NE(at, std::string::npos) << note;
+    }
     EXPECT_EQ(advice, form->AdviceLabels.size());
     EXPECT_EQ(form->AdviceHeading != nullptr, advice > 0);
+    ExpectLaidOut(*form);
 
     // The whole window on a 1024 × 768 screen's work area (less a task bar and the
     // window's frame), at the display's pixels.
@@ -400,6 +454,8 @@ TEST_F(Windows11Window, SavesAndCopiesTheCommandsText) {
   ASSERT_EQ(dialogs_.size(), 1u);
   EXPECT_EQ(dialogs_[0].InitialDir, folders_.desktop);
   EXPECT_EQ(dialogs_[0].FileName, "usuario_WINDOWS11.txt");
+  EXPECT_EQ(dialogs_[0].Filter, "Texto (*.txt)|*.txt");
+  EXPECT_EQ(dialogs_[0].DefaultExt, "txt");
   EXPECT_TRUE(std::filesystem::is_empty(folders_.desktop));
 
   saveTo_ = platform::JoinPath(folders_.desktop, "usuario_WINDOWS11.txt");
@@ -493,6 +549,8 @@ TEST_F(Windows11Window, ScreenReadersReadTheVerdictAndEachRowAsOneObject) {
 TEST_F(Windows11Window, NamesTheFilesAndPicturesOfEachState) {
   EXPECT_EQ(Windows11ReportFileName("ana"), "ana_WINDOWS11.txt");
   EXPECT_EQ(PlainLabel("  TPM 2.0               :  "), "TPM 2.0");
+  EXPECT_EQ(PlainLabel("  X :  "), "X");
+  EXPECT_EQ(PlainLabel("   :  "), "");
   EXPECT_EQ(PlainLabel(windows11::kVerdictLabel), "\u00bfWindows 11?");
   EXPECT_EQ(StatePicture(windows11::TCheckState::kMet, 24), "estado-cumple-24x24");
   EXPECT_EQ(StatePicture(windows11::TCheckState::kNotMet, 48), "estado-no-cumple-48x48");
