@@ -39,10 +39,21 @@ void AddLabelledLines(TLineSink& report, const std::string& label, const std::st
       width += (static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80;
     }
     if (cut == std::string::npos || cut == 0) {
-      break;  // one word wider than the room: it stays whole
+      // One word wider than the room (a path): broken at the room's last column, never
+      // inside a character.
+      std::size_t end = 0;
+      for (std::size_t columns = 0; end < rest.size(); ++end) {
+        const bool starts = (static_cast<unsigned char>(rest[end]) & 0xC0) != 0x80;
+        if (starts && columns++ == room) {
+          break;
+        }
+      }
+      report.Add(line + rest.substr(0, end));
+      rest.erase(0, end);
+    } else {
+      report.Add(line + rest.substr(0, cut));
+      rest.erase(0, cut + 1);
     }
-    report.Add(line + rest.substr(0, cut));
-    rest.erase(0, cut + 1);
     line = std::string(DisplayWidth(label), ' ');
   }
   report.Add(line + rest);
