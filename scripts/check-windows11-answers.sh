@@ -24,19 +24,35 @@ bad = [k for k in keys if w[k]["state"] not in states]
 assert not bad and w["verdict"] in {"capable", "capable_after_setup", "not_capable", "undetermined"}, bad
 print("the JSON parses; verdict:", w["verdict"])'
 # The running Windows as the kernel reports it, whatever the compatibility layer tells
-# old programs: the prefix's version (winecfg's), and from Windows 7 the clean install.
+# old programs: the prefix set to Windows 10 (where a "No" names its extended security
+# updates) and to Windows 7 (a clean install); then back to the prefix's own version.
 running() {
   "$run" "$program" --json | /usr/bin/python3 -c 'import json, sys
-print(json.loads(sys.stdin.read())["windows11"]["running_windows"]["name"])'
+w = json.loads(sys.stdin.read())["windows11"]
+print(w["running_windows"]["name"] + "|" + w["verdict"])'
 }
-[ "$(running)" = "Windows 10" ] || { echo "the prefix's Windows 10 is named \"$(running)\"" >&2; exit 1; }
-restore() { "$run" winecfg /v win10 >/dev/null 2>&1 || true; }
+flat_section() { "$run" "$program" --requisitos | tr -d '\r' | tr '\n' ' ' | tr -s ' '; }
+# The prefix's own version first, to be put back (Debian's Wine answers Windows 7).
+case $("$run" cmd /c ver | tr -d '\r') in
+  *" 6.1."*) own=win7 ;;
+  *" 6.2."*) own=win8 ;;
+  *" 6.3."*) own=win81 ;;
+  *) own=win10 ;;
+esac
+restore() { "$run" winecfg /v "$own" >/dev/null 2>&1 || true; }
 trap restore EXIT
+"$run" winecfg /v win10 >/dev/null 2>&1
+IFS="|" read -r name verdict < <(running)
+[ "$name" = "Windows 10" ] || { echo "the prefix's Windows 10 is named \"$name\"" >&2; exit 1; }
+if [ "$verdict" = not_capable ]; then
+  flat_section | grep -q "hasta el 12 de octubre de 2027 con las actualizaciones de seguridad ampliadas (ESU)" ||
+    { echo "Windows 10 after a \"No\" is not told of ESU" >&2; exit 1; }
+fi
 "$run" winecfg /v win7 >/dev/null 2>&1
-[ "$(running)" = "Windows 7" ] || { echo "the prefix's Windows 7 is named \"$(running)\"" >&2; exit 1; }
-"$run" "$program" --requisitos | tr -d '\r' | tr '\n' ' ' | tr -s ' ' |
-  grep -q "Desde Windows 7 no hay actualización a Windows 11: hace falta una instalación limpia" ||
+IFS="|" read -r name verdict < <(running)
+[ "$name" = "Windows 7" ] || { echo "the prefix's Windows 7 is named \"$name\"" >&2; exit 1; }
+flat_section | grep -q "Desde Windows 7 no hay actualización a Windows 11: hace falta una instalación limpia" ||
   { echo "Windows 7 is not told of the clean install" >&2; exit 1; }
 restore
 trap - EXIT
-echo "the running Windows is the kernel's: Windows 10, and Windows 7 is told of the clean install"
+echo "the running Windows is the kernel's: Windows 10, told of ESU after a \"No\"; Windows 7, of the clean install"
