@@ -12,7 +12,9 @@ win64=build-windows64 win32=build-windows32 linux=build
 shared=${VELMORA_SHARED_DUMPS:-../shared/smbios-dumps}
 
 export WINEPREFIX=${WINEPREFIX:-$PWD/$win64/wineprefix}
-display=(scripts/on-virtual-display.sh 1024x768x24)
+# Large enough for the Windows 11 window at 144 DPI (1080 pixels wide and up to 870 high
+# with its longest texts): a screen smaller than a window makes Windows shrink it.
+display=(scripts/on-virtual-display.sh 1600x1200x24)
 # A wineserver left from another display would keep its windows there.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 

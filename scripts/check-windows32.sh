@@ -110,5 +110,6 @@ trap cleanup EXIT
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 
 export started
-scripts/on-virtual-display.sh 1024x768x24 bash "$self" --on-display
+# As large as check-windows.sh's (the Windows 11 window at 144 DPI).
+scripts/on-virtual-display.sh 1600x1200x24 bash "$self" --on-display
 echo "32-bit Windows build: all checks passed"
