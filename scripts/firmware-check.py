@@ -38,6 +38,10 @@ expected = {
     "uefi-old": ("not_capable", {"processor": "not_met", "cores_and_speed": "met",
                                  "memory": "not_met", "system_disk": "not_met", "uefi": "met",
                                  "secure_boot": "met", "tpm": "not_met"}),
+    # Secure Boot on with keys that are not Microsoft's: Windows would not start until the
+    # factory keys are back, which the firmware setup does.
+    "uefi-snake": ("capable_after_setup", {**dict.fromkeys(states, "met"),
+                                           "secure_boot": "can_enable"}),
     "bios": ("not_capable", {"processor": "not_met", "cores_and_speed": "met", "memory": "met",
                              "system_disk": "met", "uefi": "not_met", "secure_boot": "not_met",
                              "tpm": "not_met"}),
@@ -73,6 +77,23 @@ elif machine == "bios":
     check("firmware de la m\u00e1quina virtual a UEFI" in flat, "the advice to switch to UEFI")
     check(windows11["processor"]["family"] == 0x17 and windows11["processor"]["model"] == 1,
           "EPYC is Zen: family 17h, model 01h")
+
+# The 2023 Secure Boot certificates, from the key databases in efivars.
+certificates = windows11["secure_boot_certificates"]
+expected_certificates = {
+    "uefi-sb": ("not_met", "No (solo los de 2011)"),
+    "uefi-snake": ("not_met", "No (el firmware no conf\u00eda en Microsoft)"),
+    "uefi-old": ("not_applicable", "No aplica (el firmware no tiene claves de arranque seguro)"),
+    "bios": ("not_applicable", "No aplica (arranca sin UEFI, sin arranque seguro)"),
+}[machine]
+check((certificates["state"], certificates["text"]) == expected_certificates,
+      f"2023 certificates {certificates['state']}: {certificates['text']}")
+if machine == "uefi-sb":
+    check("Microsoft Corporation KEK CA 2011" in certificates["kek"], "the 2011 KEK in KEK")
+    check(certificates["kek_2023"] is False and certificates["source"] == "efivars",
+          "no 2023 KEK, read from efivars")
+    check("  Certificados de 2023  :  No (solo los de 2011)\n" in user,
+          "the certificates' line as a user too (efivars are readable by all)")
 
 for failure in failures:
     print(f"{machine}: expected {failure}", file=sys.stderr)

@@ -107,11 +107,13 @@ make_disk() {
 }
 
 # ---- The machines ----------------------------------------------------------------------
-# name | firmware (ovmf-ms: Secure Boot on; ovmf: no keys; seabios) | tpm (2, 1, none) |
+# name | firmware (ovmf-ms: Secure Boot on with Microsoft's 2011 keys; ovmf-snakeoil: on
+# with keys that are not Microsoft's; ovmf: no keys; seabios) | tpm (2, 1, none) |
 # memory | disk | label | -cpu | board maker | board name | processor version
 machines=(
   "uefi-sb|ovmf-ms|2|8G|80G|gpt|Icelake-Server|Placas Ñandú S.A.|Modelo »Cóndor« 3|Procesador de prueba Ñ » 1"
   "uefi-old|ovmf|1|3G|32G|dos|Skylake-Client|Tarnwick|Placa vieja|Procesador de 2015"
+  "uefi-snake|ovmf-snakeoil|2|4G|64G|gpt|Icelake-Server|Tarnwick|Placa propia|Claves propias"
   "bios|seabios|none|4G|64G|dos|EPYC|Tarnwick|Placa BIOS|Zen de 2017"
 )
 
@@ -131,8 +133,8 @@ run_machine() {
     -smbios "type=2,manufacturer=$(smbios_value "$maker"),product=$(smbios_value "$board")"
     -smbios "type=4,version=$(smbios_value "$processor")")
   case $firmware in
-    ovmf-ms | ovmf)
-      local suffix=; [ "$firmware" = ovmf-ms ] && suffix=.ms
+    ovmf-ms | ovmf-snakeoil | ovmf)
+      local suffix=; [ "$firmware" != ovmf ] && suffix=.${firmware#ovmf-}
       cp "/usr/share/OVMF/OVMF_VARS_4M$suffix.fd" "$dir/vars.fd"
       args+=(-machine q35,smm=on,accel=tcg -global driver=cfi.pflash01,property=secure,value=on
         -drive "if=pflash,format=raw,unit=0,readonly=on,file=/usr/share/OVMF/OVMF_CODE_4M$suffix.fd"

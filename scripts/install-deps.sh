@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [run]="cmake ninja-build g++ make pkg-config librsvg2-bin qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-inconsolata fonts-dejavu-core nlohmann-json3-dev"
+  [run]="cmake ninja-build g++ make pkg-config librsvg2-bin qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-inconsolata fonts-dejavu-core nlohmann-json3-dev libssl-dev"
   [test]="libgtest-dev libbenchmark-dev chromium valgrind desktop-file-utils appstream qemu-user ansible-core xvfb xauth at-spi2-core python3-pyatspi dbus clang-format strace"
   [m32]="g++-multilib qemu-user"
   [fuzz]="clang libclang-rt-14-dev"

@@ -34,7 +34,20 @@ const TAdviceRow& AdviceOf(TAdvice advice) {
       TAction::kVirtualMachine,
       "Da a la m\u00e1quina virtual el modelo de procesador del anfitri\u00f3n (\"host\") o uno "
       "con x86-64-v2 en su configuraci\u00f3n."};
+  static const TAdviceRow kRestoreMicrosoftKeys{
+      TAction::kFirmwareSetup,
+      "Restaura las claves de f\u00e1brica del arranque seguro en la configuraci\u00f3n del "
+      "firmware: con las de ahora Windows no arranca con el arranque seguro activado."};
+  static const TAdviceRow kInstall2023Certificates{
+      TAction::kWindowsTool,
+      "Windows Update instala los certificados de 2023 en un Windows con soporte (Windows 11, "
+      "o Windows 10 con ESU); si no puede poner el KEK nuevo, hace falta una actualizaci\u00f3n "
+      "del firmware del fabricante."};
   switch (advice) {
+    case TAdvice::kRestoreMicrosoftKeys:
+      return kRestoreMicrosoftKeys;
+    case TAdvice::kInstall2023Certificates:
+      return kInstall2023Certificates;
     case TAdvice::kVirtualProcessorModel:
       return kVirtualProcessorModel;
     case TAdvice::kEnableUefi:

@@ -26,7 +26,9 @@ enum class TAdvice {
   kEnableTpm,
   kVirtualTpm,
   kUpdateTpmFirmware,
-  kVirtualProcessorModel
+  kVirtualProcessorModel,
+  kRestoreMicrosoftKeys,
+  kInstall2023Certificates
 };
 
 struct TAdviceRow {

@@ -29,6 +29,16 @@ struct TMeasured {
 
 enum class TFirmware { kUefi, kBios };
 
+// The certificates of the Secure Boot key databases, each named by its subject's common
+// name (empty for a subject without one): the Key Exchange Keys and the allowed
+// signatures (db). Both empty: the firmware has no keys (setup mode, or no Secure Boot).
+struct TSecureBootKeys {
+  std::vector<std::string> kek;
+  std::vector<std::string> db;
+};
+inline constexpr const char* kMalformedKeys =
+    "una lista de claves del firmware est\u00e1 da\u00f1ada";
+
 // The Windows that runs, as the kernel reports it (not what the compatibility layer
 // tells an old program): 6.1 is Windows 7, 6.3 Windows 8.1, 10.0 Windows 10 and, from
 // build 22000, Windows 11.
@@ -76,6 +86,10 @@ struct TFacts {
   TMeasured<bool> secureBoot;             // on
   std::optional<bool> secureBootCapable;  // the firmware has it (Windows tells, Linux not)
   std::optional<bool> setupMode;          // no keys enrolled: Secure Boot cannot be on yet
+  // The key databases' certificates, and where they were read ("efivars", Windows'
+  // "firmware_variables" or its "servicing_registry").
+  TMeasured<TSecureBootKeys> secureBootKeys;
+  std::string secureBootKeysSource;
 
   // The TPM the system sees: its major version (1 for 1.2, 2 for 2.0), or none found.
   // `tpmFound` false with a known answer: no TPM visible.

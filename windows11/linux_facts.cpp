@@ -7,6 +7,7 @@
 
 #include "platform/file_reader.h"
 #include "smbios/uSMBIOS.h"
+#include "windows11/signature_lists.h"
 #include "windows11/table_facts.h"
 
 namespace velmora::windows11 {
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 constexpr const char* kGlobalVariable = "-8be4df61-93ca-11d2-aa0d-00e098032b8c";
+// EFI_IMAGE_SECURITY_DATABASE_GUID, db's.
+constexpr const char* kImageSecurityVariable = "-d719b2cb-3d3a-4596-a3bc-dad00e67656f";
 
 // A small text file's contents; none when it is missing or cannot be read.
 std::optional<std::string> ReadText(const std::string& path) {
@@ -205,6 +208,38 @@ std::optional<bool> EfiBoolean(const std::string& path) {
   }
 }
 
+// A key database's certificates by name: the variable's lists after its four attribute
+// bytes; a missing variable holds none. None with the reason when it cannot be read or
+// its lists are malformed.
+std::optional<std::vector<std::string>> KeyDatabase(const std::string& path, std::string& why) {
+  platform::TFileContents file;
+  try {
+    file = platform::ReadSmallFile(path, kMaxFileBytes, platform::TMissingFile::kReturnNothing);
+  } catch (const platform::EFileError&) {
+    why = "no se pueden leer las claves del firmware";
+    return std::nullopt;
+  }
+  if (!file.Exists) {
+    return std::vector<std::string>();
+  }
+  const std::span<const std::uint8_t> bytes(file.Bytes);
+  auto names = bytes.size() >= 4 ? CertificateNames(bytes.subspan(4)) : std::nullopt;
+  if (!names) {
+    why = kMalformedKeys;
+  }
+  return names;
+}
+
+TMeasured<TSecureBootKeys> SecureBootKeys(const std::string& variables) {
+  std::string why;
+  const auto kek = KeyDatabase(variables + "/KEK" + kGlobalVariable, why);
+  const auto db = KeyDatabase(variables + "/db" + kImageSecurityVariable, why);
+  if (!kek || !db) {
+    return TMeasured<TSecureBootKeys>::Unknown(why);
+  }
+  return TMeasured<TSecureBootKeys>::Of({*kek, *db});
+}
+
 void FirmwareFacts(TFacts& f, const TLinuxRoots& roots) {
   const std::string efi = roots.sys + "/firmware/efi";
   if (!Exists(efi)) {
@@ -226,6 +261,8 @@ void FirmwareFacts(TFacts& f, const TLinuxRoots& roots) {
         "las variables de UEFI no est\u00e1n montadas: la configuraci\u00f3n del firmware lo "
         "dice",
         TAction::kFirmwareSetup);
+    f.secureBootKeys = TMeasured<TSecureBootKeys>::Unknown(
+        "las variables de UEFI no est\u00e1n montadas", TAction::kFirmwareSetup);
     return;
   }
   const std::optional<bool> on = EfiBoolean(variables + "/SecureBoot" + kGlobalVariable);
@@ -235,6 +272,8 @@ void FirmwareFacts(TFacts& f, const TLinuxRoots& roots) {
                           "dice",
                           TAction::kFirmwareSetup);
   f.setupMode = EfiBoolean(variables + "/SetupMode" + kGlobalVariable);
+  f.secureBootKeys = SecureBootKeys(variables);
+  f.secureBootKeysSource = "efivars";
 }
 
 void TpmFacts(TFacts& f, const TLinuxRoots& roots) {

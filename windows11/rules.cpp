@@ -1,5 +1,7 @@
 #include "windows11/rules.h"
 
+#include <algorithm>
+
 #include "probe/text_layout.h"
 #include "windows11/processor_rule.h"
 
@@ -158,6 +160,30 @@ TOutcome Uefi(const TFacts& f) {
                  TAction::kMoreRights);
 }
 
+bool Holds(const std::vector<std::string>& names, const char* name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Whether the key databases trust anything of Microsoft's.
+bool TrustsMicrosoft(const TSecureBootKeys& keys) {
+  for (const char* name : {kKek2011, kKek2023}) {
+    if (Holds(keys.kek, name)) {
+      return true;
+    }
+  }
+  for (const char* name :
+       {kWindowsPca2011, kUefiCa2011, kWindowsCa2023, kUefiCa2023, kOptionRomCa2023}) {
+    if (Holds(keys.db, name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TOutcome NotApplicable(const std::string& why) {
+  return {TCheckState::kNotApplicable, "No aplica (" + why + ")"};
+}
+
 TOutcome SecureBoot(const TFacts& f) {
   switch (Uefi(f).state) {
     case TCheckState::kNotMet:
@@ -165,6 +191,7 @@ TOutcome SecureBoot(const TFacts& f) {
     case TCheckState::kCanEnable:
       return CanEnable("con UEFI", TAdvice::kNone);
     case TCheckState::kUnknown:
+    case TCheckState::kNotApplicable:
       return Unknown("depende de UEFI");
     case TCheckState::kMet:
       break;
@@ -172,6 +199,12 @@ TOutcome SecureBoot(const TFacts& f) {
   const auto& on = f.secureBoot.value;
   if (!on) {
     return Unknown(f.secureBoot);
+  }
+  if (const auto& keys = f.secureBootKeys.value;
+      *on && keys && !(keys->kek.empty() && keys->db.empty()) && !TrustsMicrosoft(*keys)) {
+    // Keys that are not Microsoft's: Windows does not start while Secure Boot is on.
+    return CanEnable("con las claves de f\u00e1brica: con estas Windows no arranca",
+                     TAdvice::kRestoreMicrosoftKeys);
   }
   if (*on) {
     return Met("activado");
@@ -182,6 +215,45 @@ TOutcome SecureBoot(const TFacts& f) {
   // Windows 11 asks for a machine capable of Secure Boot, not for it switched on.
   return Met("desactivado",
              f.setupMode == true ? TAdvice::kRestoreSecureBootKeys : TAdvice::kEnableSecureBoot);
+}
+
+TOutcome SecureBootCertificates(const TFacts& f) {
+  if (f.firmware.value == TFirmware::kBios) {
+    return NotApplicable("arranca sin UEFI, sin arranque seguro");
+  }
+  if (!f.firmware.value) {
+    return Unknown("depende de UEFI");
+  }
+  const auto& keys = f.secureBootKeys.value;
+  if (!keys) {
+    return f.secureBootKeys.unknown.empty()
+               ? Unknown("no se han le\u00eddo las claves del firmware")
+               : Unknown(f.secureBootKeys);
+  }
+  if (keys->kek.empty() && keys->db.empty()) {
+    return NotApplicable("el firmware no tiene claves de arranque seguro");
+  }
+  if (!TrustsMicrosoft(*keys)) {
+    return NotMet("el firmware no conf\u00eda en Microsoft", TAdvice::kRestoreMicrosoftKeys);
+  }
+  const bool kek = Holds(keys->kek, kKek2023);
+  const bool windows = Holds(keys->db, kWindowsCa2023);
+  if (kek && windows) {
+    std::vector<std::string> lacking;
+    for (const char* name : {kUefiCa2023, kOptionRomCa2023}) {
+      if (!Holds(keys->db, name)) {
+        lacking.push_back(name);
+      }
+    }
+    return lacking.empty() ? Met() : Met("sin " + JoinedList(lacking));
+  }
+  if (!kek && !windows && !Holds(keys->db, kUefiCa2023) && !Holds(keys->db, kOptionRomCa2023)) {
+    return NotMet("solo los de 2011", TAdvice::kInstall2023Certificates);
+  }
+  const std::string missing = kek       ? kWindowsCa2023
+                              : windows ? "el KEK de 2023"
+                                        : std::string("el KEK de 2023 y ") + kWindowsCa2023;
+  return NotMet("falta " + missing, TAdvice::kInstall2023Certificates);
 }
 
 TOutcome Tpm(const TFacts& f) {
@@ -223,6 +295,11 @@ constexpr TRequirementRow kRequirements[] = {
     {"tpm", "  TPM 2.0               :  ", "TPM", Tpm},
 };
 
+// Not a requirement: the 2023 certificates leave the verdict as it is.
+constexpr TRequirementRow kCertificatesRow = {"secure_boot_certificates",
+                                              "  Certificados de 2023  :  ", "certificados de 2023",
+                                              SecureBootCertificates};
+
 TRequirementResult Judged(const TRequirementRow& row, const TFacts& facts) {
   const TOutcome outcome = row.rule(facts);
   const TAdviceRow& advice = AdviceOf(outcome.advice);
@@ -260,6 +337,8 @@ const char* StateKey(TCheckState state) {
       return "not_met";
     case TCheckState::kCanEnable:
       return "can_enable";
+    case TCheckState::kNotApplicable:
+      return "not_applicable";
     default:
       return "unknown";
   }
@@ -332,6 +411,7 @@ TResult Judge(const TFacts& facts) {
     result.requirements.push_back(Judged(row, facts));
   }
   result.cleanInstallOnly = facts.system64Bit == false;
+  result.certificates = Judged(kCertificatesRow, facts);
   std::vector<std::string> failed, unknown, toEnable;
   for (const TRequirementResult& r : result.requirements) {
     if (r.state == TCheckState::kNotMet) {

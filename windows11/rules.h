@@ -58,6 +58,9 @@ struct TResult {
   TVerdict verdict = TVerdict::kUndetermined;
   std::string verdictText;  // "Sí", "Sí, tras activar … en el firmware", "No (…)", …
   std::vector<TRequirementResult> requirements;  // in the rows' order
+  // Whether the firmware holds Microsoft's 2023 Secure Boot certificates: no
+  // requirement (the verdict does not follow it), the administrator's question.
+  TRequirementResult certificates;
   // The running system is 32-bit: Windows 11 comes only as 64-bit, by a clean install.
   bool cleanInstallOnly = false;
   // What the running Windows means for the answer: Windows 10's extended security
@@ -65,6 +68,17 @@ struct TResult {
   // versions; empty elsewhere.
   std::string runningWindowsNote;
 };
+
+// Microsoft's Secure Boot certificates by their subjects' common names: the 2011 ones
+// that expire during 2026, and the 2023 ones that replace them (Microsoft's "Windows
+// Secure Boot certificate expiration" guidance).
+inline constexpr const char* kKek2011 = "Microsoft Corporation KEK CA 2011";
+inline constexpr const char* kWindowsPca2011 = "Microsoft Windows Production PCA 2011";
+inline constexpr const char* kUefiCa2011 = "Microsoft Corporation UEFI CA 2011";
+inline constexpr const char* kKek2023 = "Microsoft Corporation KEK 2K CA 2023";
+inline constexpr const char* kWindowsCa2023 = "Windows UEFI CA 2023";
+inline constexpr const char* kUefiCa2023 = "Microsoft UEFI CA 2023";
+inline constexpr const char* kOptionRomCa2023 = "Microsoft Option ROM UEFI CA 2023";
 
 // "Windows 10", "Windows 8.1", ... for a running Windows; empty for one not named here.
 std::string WindowsName(const TWindowsRelease& release);

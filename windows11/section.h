@@ -3,6 +3,8 @@
 // width.
 #pragma once
 
+#include <vector>
+
 #include "probe/line_sink.h"
 #include "windows11/rules.h"
 
@@ -13,6 +15,12 @@ inline constexpr const char* kVerdictLabel = "  \u00bfWindows 11?          :  ";
 inline constexpr const char* kCleanInstallText =
     "Windows 11 solo existe en 64 bits: desde este sistema de 32 bits no se actualiza, hace "
     "falta una instalaci\u00f3n limpia.";
+
+// The section's lines in their order: the requirements, with the 2023 certificates'
+// line after Secure Boot's.
+std::vector<TRequirementResult> SectionLines(const TResult& result);
+// The lines with advice, in the same order, each advice text once.
+std::vector<TRequirementResult> SectionAdvice(const TResult& result);
 
 void AppendSectionLines(TLineSink& report, const TResult& result);
 

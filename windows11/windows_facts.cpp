@@ -164,6 +164,8 @@ TFacts GatherWindowsFacts(const TWindowsSources& sources,
   FirmwareFacts(f, sources);
   TpmFacts(f, sources);
   f.runningWindows = sources.release();
+  f.secureBootKeys = sources.secureBootKeys();
+  f.secureBootKeysSource = f.secureBootKeys.value ? "firmware_variables" : "";
   if (firmwareTable) {
     AddTableFirmwareFacts(f, *firmwareTable);
   }

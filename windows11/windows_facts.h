@@ -54,6 +54,9 @@ struct TWindowsSources {
   std::function<TFirmwareAnswer()> firmware;
   std::function<TSecureBootAnswer()> secureBoot;
   std::function<TTpmAnswer()> tpm;
+  // The Secure Boot key databases from the firmware's variables (an administrator's
+  // process only), with why they could not be read.
+  std::function<TMeasured<TSecureBootKeys>()> secureBootKeys;
   // RtlGetVersion: the Windows that runs, whatever the compatibility layer says.
   std::function<std::optional<TWindowsRelease>()> release;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/windows/system_library.h"
 #include "platform/windows/unique_handle.h"
+#include "windows11/signature_lists.h"
 #include "windows11/windows_facts.h"
 
 namespace velmora::windows11 {
@@ -176,6 +177,69 @@ TTpmAnswer Tpm() {
   return TpmFromDeviceInfo(result, device.tpmVersion);
 }
 
+// A firmware variable's value; none with the reason when Windows does not give it. A
+// variable that does not exist is an empty value.
+std::optional<std::vector<std::uint8_t>> FirmwareVariable(const wchar_t* name, const wchar_t* guid,
+                                                          std::string& why) {
+  using TGet = DWORD(WINAPI*)(LPCWSTR, LPCWSTR, PVOID, DWORD);
+  const auto get =
+      platform::SystemFunction<TGet>(L"kernel32.dll", "GetFirmwareEnvironmentVariableW");
+  if (!get) {
+    why = "este Windows no da las variables del firmware";
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> value(256 * 1024);
+  const DWORD got = get(name, guid, value.data(), static_cast<DWORD>(value.size()));
+  if (got > 0) {
+    value.resize(got);
+    return value;
+  }
+  switch (GetLastError()) {
+    case ERROR_ENVVAR_NOT_FOUND:
+      return std::vector<std::uint8_t>();
+    case ERROR_PRIVILEGE_NOT_HELD:
+      why = "Windows solo deja leer las claves del firmware a un administrador";
+      return std::nullopt;
+    default:
+      why = "Windows no da las claves del firmware";
+      return std::nullopt;
+  }
+}
+
+// Reading firmware variables takes SeSystemEnvironmentPrivilege, which an administrator
+// holds but has switched off: switched on for this process.
+void EnableSystemEnvironmentPrivilege() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+    return;
+  }
+  const platform::TUniqueHandle owned(token);
+  TOKEN_PRIVILEGES privileges{};
+  privileges.PrivilegeCount = 1;
+  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  if (LookupPrivilegeValueW(nullptr, L"SeSystemEnvironmentPrivilege",
+                            &privileges.Privileges[0].Luid)) {
+    AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+  }
+}
+
+TMeasured<TSecureBootKeys> SecureBootKeys() {
+  EnableSystemEnvironmentPrivilege();
+  std::string why;
+  const auto kek = FirmwareVariable(L"KEK", L"{8BE4DF61-93CA-11D2-AA0D-00E098032B8C}", why);
+  const auto db =
+      kek ? FirmwareVariable(L"db", L"{D719B2CB-3D3A-4596-A3BC-DAD00E67656F}", why) : std::nullopt;
+  if (!kek || !db) {
+    return TMeasured<TSecureBootKeys>::Unknown(why, TAction::kMoreRights);
+  }
+  const auto kekNames = CertificateNames(*kek);
+  const auto dbNames = CertificateNames(*db);
+  if (!kekNames || !dbNames) {
+    return TMeasured<TSecureBootKeys>::Unknown(kMalformedKeys);
+  }
+  return TMeasured<TSecureBootKeys>::Of({*kekNames, *dbNames});
+}
+
 std::optional<TWindowsRelease> Release() {
   // ntdll's RtlGetVersion answers the kernel's version; GetVersionEx would answer what the
   // manifest lets the program see.
@@ -192,8 +256,8 @@ std::optional<TWindowsRelease> Release() {
 }  // namespace
 
 TWindowsSources SystemWindowsSources() {
-  return {LogicalProcessors, RegistryMhz, PlatformMask, InstalledKib, UsableBytes,
-          SystemVolume,      Firmware,    SecureBoot,   Tpm,          Release};
+  return {LogicalProcessors, RegistryMhz, PlatformMask, InstalledKib,   UsableBytes, SystemVolume,
+          Firmware,          SecureBoot,  Tpm,          SecureBootKeys, Release};
 }
 
 }  // namespace velmora::windows11

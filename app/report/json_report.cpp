@@ -45,6 +45,32 @@ json Windows11(const windows11::TFacts& f) {
     }
   }
   w["clean_install_only"] = result.cleanInstallOnly;
+  // The 2023 Secure Boot certificates: no requirement, no reason for the verdict.
+  const windows11::TRequirementResult& certificates = result.certificates;
+  const char* certificatesAction = windows11::ActionKey(certificates.action);
+  json& c = w[certificates.key];
+  c = {{"state", windows11::StateKey(certificates.state)},
+       {"text", certificates.text},
+       {"advice", Text(certificates.advice)},
+       {"action", certificatesAction ? json(certificatesAction) : json(nullptr)},
+       {"source", Text(f.secureBootKeysSource)},
+       {"kek", nullptr},
+       {"db", nullptr},
+       {"kek_2023", nullptr},
+       {"windows_uefi_ca_2023", nullptr},
+       {"microsoft_uefi_ca_2023", nullptr},
+       {"option_rom_uefi_ca_2023", nullptr}};
+  if (const auto& keys = f.secureBootKeys.value) {
+    c["kek"] = keys->kek;
+    c["db"] = keys->db;
+    const auto holds = [](const std::vector<std::string>& names, const char* name) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    c["kek_2023"] = holds(keys->kek, windows11::kKek2023);
+    c["windows_uefi_ca_2023"] = holds(keys->db, windows11::kWindowsCa2023);
+    c["microsoft_uefi_ca_2023"] = holds(keys->db, windows11::kUefiCa2023);
+    c["option_rom_uefi_ca_2023"] = holds(keys->db, windows11::kOptionRomCa2023);
+  }
   // The Windows that runs (null on other systems), and what it means for the answer.
   w["running_windows"] = nullptr;
   if (const auto& release = f.runningWindows) {
@@ -127,6 +153,7 @@ std::string CsvText(const json& document) {
   for (const windows11::TRequirementRow& row : windows11::RequirementRows()) {
     paths.push_back(std::string("/windows11/") + row.key + "/state");
   }
+  paths.push_back("/windows11/secure_boot_certificates/state");
   paths.push_back("/error");
   std::string header, line;
   for (const std::string& path : paths) {

@@ -70,6 +70,9 @@ std::string StatePicture(windows11::TCheckState state, int size) {
     case windows11::TCheckState::kCanEnable:
       name = "estado-activar";
       break;
+    case windows11::TCheckState::kNotApplicable:
+      name = "estado-no-aplica";
+      break;
     case windows11::TCheckState::kUnknown:
       break;
   }
@@ -138,7 +141,8 @@ int TWindows11Form::PlaceRows(int top) {
   if (!report_.windows11) {
     return top;
   }
-  for (const windows11::TRequirementResult& requirement : report_.windows11->requirements) {
+  for (const windows11::TRequirementResult& requirement :
+       windows11::SectionLines(*report_.windows11)) {
     TRow row;
     row.Picture = new TImage(this, this);
     row.Picture->SetBounds(kMargin, top, kRowPicture, kRowPicture);
@@ -163,10 +167,8 @@ int TWindows11Form::PlaceAdvice(int top) {
   }
   // Each advice with who acts, in the rows' order, then what the running Windows means.
   std::vector<std::string> captions;
-  for (const windows11::TRequirementResult& requirement : report_.windows11->requirements) {
-    if (requirement.advice.empty()) {
-      continue;
-    }
+  for (const windows11::TRequirementResult& requirement :
+       windows11::SectionAdvice(*report_.windows11)) {
     std::string caption = requirement.advice;
     if (const std::string who = windows11::ActionText(requirement.action); !who.empty()) {
       caption += "\r\nQui\u00e9n: " + who + ".";

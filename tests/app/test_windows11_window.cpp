@@ -388,7 +388,10 @@ TEST_F(Windows11Window, SaysWhatTheCommandPrintsForEachVerdict) {
       at = FindRun(command, AsReportLines("  ", form->CleanInstallLabel->Caption()), at);
       EXPECT_NE(at, std::string::npos);
     }
-    const auto& requirements = form->Report().windows11->requirements;
+    // The requirements, and the 2023 certificates' line after Secure Boot's.
+    const std::vector<windows11::TRequirementResult> requirements =
+        windows11::SectionLines(*form->Report().windows11);
+    ASSERT_EQ(form->Rows.size(), form->Report().windows11->requirements.size() + 1);
     ASSERT_EQ(form->Rows.size(), requirements.size());
     for (std::size_t i = 0; i < form->Rows.size(); ++i) {
       const TWindows11Form::TRow& row = form->Rows[i];
@@ -398,10 +401,7 @@ TEST_F(Windows11Window, SaysWhatTheCommandPrintsForEachVerdict) {
     }
     // "Qué hacer": each advice line of the command, in the rows' order, with who acts.
     std::size_t advice = 0;
-    for (const auto& requirement : requirements) {
-      if (requirement.advice.empty()) {
-        continue;
-      }
+    for (const auto& requirement : windows11::SectionAdvice(*form->Report().windows11)) {
       ASSERT_LT(advice, form->AdviceLabels.size());
       const std::string caption = form->AdviceLabels[advice++]->Caption();
       const std::string sentence = caption.substr(0, caption.find("\r\n"));
@@ -556,6 +556,7 @@ TEST_F(Windows11Window, NamesTheFilesAndPicturesOfEachState) {
   EXPECT_EQ(StatePicture(windows11::TCheckState::kNotMet, 48), "estado-no-cumple-48x48");
   EXPECT_EQ(StatePicture(windows11::TCheckState::kCanEnable, 24), "estado-activar-24x24");
   EXPECT_EQ(StatePicture(windows11::TCheckState::kUnknown, 24), "estado-desconocido-24x24");
+  EXPECT_EQ(StatePicture(windows11::TCheckState::kNotApplicable, 24), "estado-no-aplica-24x24");
 }
 
 }  // namespace

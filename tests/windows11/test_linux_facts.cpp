@@ -3,6 +3,9 @@
 // damaged or missing. Nothing unreadable gives a wrong "no" or a crash.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -69,6 +72,16 @@ class TMachine {
     dir_.Write("sys/firmware/efi/efivars/" + name + kGuid, bytes);
   }
   void Remove(const std::string& path) { fs::remove_all(dir_ / path); }
+  // The key databases as a fixture store has them (tests/fixtures/efivars/STORE/).
+  void KeyDatabases(const std::string& store) {
+    for (const std::string name :
+         {"KEK-8be4df61-93ca-11d2-aa0d-00e098032b8c", "db-d719b2cb-3d3a-4596-a3bc-dad00e67656f"}) {
+      std::ifstream in(std::string(VELMORA_FIXTURES_DIR) + "/efivars/" + store + "/" + name,
+                       std::ios::binary);
+      dir_.Write("sys/firmware/efi/efivars/" + name,
+                 Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+  }
   std::string Root() const { return dir_.path().string(); }
 
   TFacts Gather(const std::optional<TRawSMBiosTable>& table = std::nullopt,
@@ -195,6 +208,27 @@ TEST(LinuxFacts, TheBrandStringAndTheHypervisorBitFromCpuid) {
   EXPECT_EQ(missing(1u << 20), (std::vector<std::string>{"POPCNT"}));
   EXPECT_EQ(missing(1u << 23), (std::vector<std::string>{"SSE4.2"}));
   EXPECT_EQ(missing((1u << 20) | (1u << 23)), std::vector<std::string>{});
+}
+
+// The key databases from efivars, as Debian's OVMF stores hold them (fixtures/README.md):
+// Microsoft's 2011 keys; the snakeoil keys, which are not Microsoft's; a list cut short.
+TEST(LinuxFacts, TheSecureBootKeyDatabases) {
+  TMachine machine;
+  const auto none = machine.Gather().secureBootKeys.value;  // no KEK, no db: no keys
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->kek.empty() && none->db.empty());
+  machine.KeyDatabases("ovmf-ms");
+  const TFacts ms = machine.Gather();
+  ASSERT_TRUE(ms.secureBootKeys.value);
+  EXPECT_EQ(ms.secureBootKeys.value->kek.back(), "Microsoft Corporation KEK CA 2011");
+  EXPECT_EQ(ms.secureBootKeysSource, "efivars");
+  EXPECT_EQ(Judge(ms).certificates.text, "No (solo los de 2011)");
+  machine.KeyDatabases("ovmf-snakeoil");
+  EXPECT_EQ(Judge(machine.Gather()).certificates.text,
+            "No (el firmware no conf\u00eda en Microsoft)");
+  machine.Variable("KEK", {0x27, 0, 0, 0, 1, 2, 3});
+  EXPECT_EQ(machine.Gather().secureBootKeys.unknown,
+            "una lista de claves del firmware est\u00e1 da\u00f1ada");
 }
 
 TEST(LinuxFacts, EachSourceChangedDamagedOrMissing) {

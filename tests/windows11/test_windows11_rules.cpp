@@ -352,6 +352,96 @@ TEST(Windows11Rules, TheRunningWindowsGivesItsNote) {
             "Configuraci\u00f3n > Actualizaci\u00f3n y seguridad > Windows Update.");
 }
 
+// The 2023 Secure Boot certificates (Microsoft's "Windows Secure Boot certificate
+// expiration" guidance names them; the 2011 ones are those of Debian's OVMF store with
+// Microsoft's keys): a line of its own after Secure Boot's that leaves the verdict alone.
+TEST(Windows11Rules, The2023CertificatesLine) {
+  const std::vector<std::string> kek2011 = {"Microsoft Corporation KEK CA 2011"};
+  const std::vector<std::string> db2011 = {"Microsoft Windows Production PCA 2011",
+                                           "Microsoft Corporation UEFI CA 2011"};
+  const std::vector<std::string> all2023 = {"Windows UEFI CA 2023", "Microsoft UEFI CA 2023",
+                                            "Microsoft Option ROM UEFI CA 2023"};
+  const std::string kek2023 = "Microsoft Corporation KEK 2K CA 2023";
+  const struct {
+    const char* what;
+    std::function<void(TFacts&)> change;
+    TCheckState state;
+    const char* text;
+    bool advice;
+  } cases[] = {
+      {"2011 only (OVMF with Microsoft's keys)",
+       [&](TFacts& f) {
+         f.secureBootKeys = Known(TSecureBootKeys{kek2011, db2011});
+       },
+       TCheckState::kNotMet, "No (solo los de 2011)", true},
+      {"every 2023 certificate",
+       [&](TFacts& f) {
+         std::vector<std::string> db = db2011;
+         db.insert(db.end(), all2023.begin(), all2023.end());
+         f.secureBootKeys = Known(TSecureBootKeys{{kek2011[0], kek2023}, db});
+       },
+       TCheckState::kMet, "S\u00ed", false},
+      {"the two that count, not the others",
+       [&](TFacts& f) {
+         f.secureBootKeys = Known(TSecureBootKeys{{kek2023}, {"Windows UEFI CA 2023"}});
+       },
+       TCheckState::kMet,
+       "S\u00ed (sin Microsoft UEFI CA 2023 y Microsoft Option ROM UEFI CA 2023)", false},
+      {"the new db without the new KEK",
+       [&](TFacts& f) {
+         f.secureBootKeys = Known(TSecureBootKeys{kek2011, all2023});
+       },
+       TCheckState::kNotMet, "No (falta el KEK de 2023)", true},
+      {"the new KEK without Windows UEFI CA 2023",
+       [&](TFacts& f) {
+         f.secureBootKeys = Known(TSecureBootKeys{{kek2023}, db2011});
+       },
+       TCheckState::kNotMet, "No (falta Windows UEFI CA 2023)", true},
+      {"keys that are not Microsoft's (OVMF's snakeoil)",
+       [](TFacts& f) {
+         f.secureBootKeys = Known(TSecureBootKeys{{""}, {""}});
+       },
+       TCheckState::kNotMet, "No (el firmware no conf\u00eda en Microsoft)", true},
+      {"no keys at all", [](TFacts& f) { f.secureBootKeys = Known(TSecureBootKeys{}); },
+       TCheckState::kNotApplicable, "No aplica (el firmware no tiene claves de arranque seguro)",
+       false},
+      {"legacy boot", [](TFacts& f) { f.firmware = Known(TFirmware::kBios); },
+       TCheckState::kNotApplicable, "No aplica (arranca sin UEFI, sin arranque seguro)", false},
+      {"a malformed list",
+       [](TFacts& f) {
+         f.secureBootKeys = TMeasured<TSecureBootKeys>::Unknown(
+             "una lista de claves del firmware est\u00e1 da\u00f1ada");
+       },
+       TCheckState::kUnknown, "No se sabe (una lista de claves del firmware est\u00e1 da\u00f1ada)",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFacts facts = Capable();
+    c.change(facts);
+    const TResult result = Judge(facts);
+    EXPECT_EQ(result.certificates.state, c.state);
+    EXPECT_EQ(result.certificates.text, c.text);
+    EXPECT_EQ(result.certificates.advice.empty(), !c.advice);
+    EXPECT_EQ(result.verdictText.find("certificados"), std::string::npos);  // no requirement
+    std::vector<std::string> keys;
+    for (const TRequirementResult& line : SectionLines(result)) {
+      keys.push_back(line.key);
+    }
+    EXPECT_EQ(keys[5], "secure_boot");
+    EXPECT_EQ(keys[6], "secure_boot_certificates");
+  }
+  // Secure Boot on with keys that are not Microsoft's: Windows does not start until the
+  // factory keys are back; the advice is given once.
+  TFacts snakeoil = Capable();
+  snakeoil.secureBootKeys = Known(TSecureBootKeys{{""}, {""}});
+  const TResult result = Judge(snakeoil);
+  const TRequirementResult& secureBoot = Find(result, "secure_boot");
+  EXPECT_EQ(secureBoot.state, TCheckState::kCanEnable);
+  EXPECT_NE(secureBoot.advice.find("claves de f\u00e1brica"), std::string::npos);
+  EXPECT_EQ(SectionAdvice(result).size(), 1u);
+}
+
 // On a 32-bit system the section says that Windows 11 needs a clean install.
 TEST(Windows11Section, A32BitSystemIsToldOfTheCleanInstall) {
   for (const bool is64 : {true, false}) {

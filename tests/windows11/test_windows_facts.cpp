@@ -34,6 +34,8 @@ struct TRecorded {
   TSecureBootAnswer secureBoot{true, true};
   TTpmAnswer tpm = TTpmAnswer::kVersion20;
   std::optional<TWindowsRelease> release = TWindowsRelease{10, 0, 19045};  // Windows 10 22H2
+  TMeasured<TSecureBootKeys> keys = TMeasured<TSecureBootKeys>::Unknown(
+      "Windows solo deja leer las claves del firmware a un administrador", TAction::kMoreRights);
 
   TWindowsSources Sources() const {
     return {[this] { return logicalProcessors; },
@@ -45,6 +47,7 @@ struct TRecorded {
             [this] { return firmware; },
             [this] { return secureBoot; },
             [this] { return tpm; },
+            [this] { return keys; },
             [this] { return release; }};
   }
 };
@@ -334,6 +337,22 @@ TEST(WindowsFacts, TheMachinesModelFromTypeOne) {
   const TFacts f = GatherWindowsFacts(TRecorded().Sources(), raw, kRyzen);
   EXPECT_EQ(f.systemManufacturer, "Microsoft Corporation");
   EXPECT_EQ(f.systemProduct, "Surface Studio 2");
+}
+
+// The key databases from the firmware's variables, which Windows gives an administrator
+// alone: the line says so otherwise, and who could read them.
+TEST(WindowsFacts, TheSecureBootKeysFromTheFirmwaresVariables) {
+  TRecorded machine;
+  TFacts f = GatherWindowsFacts(machine.Sources(), std::nullopt, kRyzen);
+  EXPECT_EQ(Judge(f).certificates.text,
+            "No se sabe (Windows solo deja leer las claves del firmware a un administrador)");
+  EXPECT_EQ(Judge(f).certificates.action, TAction::kMoreRights);
+  EXPECT_EQ(f.secureBootKeysSource, "");
+  machine.keys = TMeasured<TSecureBootKeys>::Of(
+      {{"Microsoft Corporation KEK CA 2011"}, {"Microsoft Windows Production PCA 2011"}});
+  f = GatherWindowsFacts(machine.Sources(), std::nullopt, kRyzen);
+  EXPECT_EQ(Judge(f).certificates.text, "No (solo los de 2011)");
+  EXPECT_EQ(f.secureBootKeysSource, "firmware_variables");
 }
 
 TEST(WindowsFacts, RawAnswersDecoded) {
