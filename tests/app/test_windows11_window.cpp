@@ -482,24 +482,29 @@ TEST_F(Windows11Window, SavesAndCopiesTheCommandsText) {
 }
 
 TEST_F(Windows11Window, KeysAndCerrarCloseItAndTabMovesBetweenTheButtons) {
-  // Tab from "Cerrar", which has the focus first, goes round to "Guardar informe…";
-  // Enter presses it (the dialog, answered: cancelled), Escape closes the window.
-  TWindows11Form* form = Open(Capable());
-  TypeOnceShown(form, form->CloseButton, {TKey::kTab, TKey::kEnter, TKey::kEscape});
-  RunWithWatchdog();
-  EXPECT_FALSE(g_timedOut);
-  EXPECT_FALSE(form->Visible());
-  EXPECT_EQ(dialogs_.size(), 1u);
-  g_app->DestroyForms();
-
-  // Enter alone presses the default button, "Cerrar".
-  form = Open(Capable());
-  TypeOnceShown(form, form->CloseButton, {TKey::kEnter});
-  RunWithWatchdog();
-  EXPECT_FALSE(g_timedOut);
-  EXPECT_FALSE(form->Visible());
-  EXPECT_EQ(dialogs_.size(), 1u);
-  g_app->DestroyForms();
+  const struct {
+    const char* what;
+    std::vector<TKey> keys;
+    std::size_t dialogs;  // save dialogs shown (answered: cancelled)
+  } typed[] = {
+      {"Tab from \"Cerrar\", which has the focus first, round to \"Guardar informe\u2026\"; "
+       "Enter presses it, Escape closes the window",
+       {TKey::kTab, TKey::kEnter, TKey::kEscape},
+       1},
+      {"Enter alone presses the default button, \"Cerrar\"", {TKey::kEnter}, 0},
+  };
+  TWindows11Form* form = nullptr;
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.what);
+    dialogs_.clear();
+    form = Open(Capable());
+    TypeOnceShown(form, form->CloseButton, t.keys);
+    RunWithWatchdog();
+    EXPECT_FALSE(g_timedOut);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(dialogs_.size(), t.dialogs);
+    g_app->DestroyForms();
+  }
 
   form = Open(Capable());
   form->Show();
