@@ -121,7 +121,7 @@ namespace {
 
 // Windows 11's processor requirement on a processor whose family and model Windows'
 // rule admits (family 6, model 9Eh, stepping Ah: Coffee Lake, the Core i7-8700 in
-// Intel's 8th-generation specification update), with and without the two instructions
+// Intel's 8th-generation errata documents), with and without the two instructions
 // that 24H2 and later need: QEMU's model with them removed, as a virtual machine's
 // reduced model hides them.
 TEST(EmulatedProcessors, Windows11ProcessorNeedsPopcntAndSse42) {

@@ -15,7 +15,7 @@ windows11::TMeasured<T> Known(T value) {
 }
 
 // A machine that meets every requirement: a Core i7-8650U (family 6, model 8Eh, stepping
-// Ah, as Intel's specification update for the 8th generation gives it), UEFI with
+// Ah, as Intel's errata documents for the 8th generation give it), UEFI with
 // Secure Boot on, TPM 2.0, 16 GB, a 512 GB GPT disk, read as root.
 inline windows11::TFacts Capable() {
   using namespace windows11;
