@@ -40,9 +40,19 @@ compare_report() {  # $1: a table; says so and fails when the two reports differ
   # Windows' lines end with CR LF, the only difference.
   expected=$("$linux/app/velmora-report" --from-dump "$full" | grep -v '^  Tu Linux es de ' |
     sed 's/$/\r/' | od -An -tx1)
-  actual=$(scripts/wine-run.sh "$win64/app/velmora-report.exe" --from-dump "Z:$full" |
-    grep -v '^  Tu Windows es de ' | od -An -tx1) ||
-    { echo "velmora-report.exe did not run to its end on $1 (status $?)" >&2; return 1; }
+  # Under a loaded machine Wine has once ended a run at its start with nothing printed
+  # and no message: such a run is tried once more, with Wine's errors shown, and said.
+  local attempt status
+  for attempt in 1 2; do
+    status=0
+    actual=$(scripts/wine-run.sh "$win64/app/velmora-report.exe" --from-dump "Z:$full") ||
+      status=$?
+    if [ "$status" = 0 ] && [ -n "$actual" ]; then break; fi
+    echo "velmora-report.exe on $1: status $status, ${#actual} bytes printed (run $attempt)" >&2
+    if [ "$attempt" = 2 ]; then return 1; fi
+    export WINEDEBUG=err+all
+  done
+  actual=$(printf '%s\n' "$actual" | grep -v '^  Tu Windows es de ' | od -An -tx1)
   [ "$expected" = "$actual" ] || { echo "different report for $1" >&2; return 1; }
 }
 export -f compare_report
