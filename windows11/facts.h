@@ -39,6 +39,16 @@ struct TSecureBootKeys {
 inline constexpr const char* kMalformedKeys =
     "una lista de claves del firmware est\u00e1 da\u00f1ada";
 
+// Windows' own record of its update to the 2023 certificates (Microsoft KB5068202), for
+// a process that may not read the firmware's variables: the values UEFICA2023Status
+// ("NotStarted", "InProgress", "Updated") and WindowsUEFICA2023Capable (0: Windows UEFI
+// CA 2023 is not in db; 1: it is; 2: it is, and the boot manager it signs starts) of
+// HKLM\SYSTEM\CurrentControlSet\Control\SecureBoot\Servicing.
+struct TCertificateServicing {
+  std::string status;  // empty when Windows keeps none
+  std::optional<std::uint32_t> windowsCaCapable;
+};
+
 // The Windows that runs, as the kernel reports it (not what the compatibility layer
 // tells an old program): 6.1 is Windows 7, 6.3 Windows 8.1, 10.0 Windows 10 and, from
 // build 22000, Windows 11.
@@ -87,8 +97,10 @@ struct TFacts {
   std::optional<bool> secureBootCapable;  // the firmware has it (Windows tells, Linux not)
   std::optional<bool> setupMode;          // no keys enrolled: Secure Boot cannot be on yet
   // The key databases' certificates, and where they were read ("efivars", Windows'
-  // "firmware_variables" or its "servicing_registry").
+  // "firmware_variables"); without them, Windows' servicing record may answer
+  // ("servicing_registry").
   TMeasured<TSecureBootKeys> secureBootKeys;
+  std::optional<TCertificateServicing> certificateServicing;
   std::string secureBootKeysSource;
 
   // The TPM the system sees: its major version (1 for 1.2, 2 for 2.0), or none found.

@@ -217,6 +217,27 @@ TOutcome SecureBoot(const TFacts& f) {
              f.setupMode == true ? TAdvice::kRestoreSecureBootKeys : TAdvice::kEnableSecureBoot);
 }
 
+// The certificates as Windows' servicing record tells them: whether its update ended,
+// runs, or left db without Windows UEFI CA 2023. The KEK is in none of its values but
+// the end of the update; none when the record tells nothing.
+std::optional<TOutcome> CertificatesFromServicing(const TCertificateServicing& servicing) {
+  if (servicing.status == "Updated") {
+    return Met("seg\u00fan Windows Update");
+  }
+  if (servicing.status == "InProgress") {
+    return NotMet("Windows Update los est\u00e1 instalando", TAdvice::kInstall2023Certificates);
+  }
+  if (servicing.windowsCaCapable == 0u) {
+    return NotMet(std::string("seg\u00fan Windows Update falta ") + kWindowsCa2023,
+                  TAdvice::kInstall2023Certificates);
+  }
+  if (servicing.windowsCaCapable) {
+    return Unknown(std::string(kWindowsCa2023) + " est\u00e1; del KEK solo sabe un administrador",
+                   TAction::kMoreRights);
+  }
+  return std::nullopt;
+}
+
 TOutcome SecureBootCertificates(const TFacts& f) {
   if (f.firmware.value == TFirmware::kBios) {
     return NotApplicable("arranca sin UEFI, sin arranque seguro");
@@ -226,6 +247,11 @@ TOutcome SecureBootCertificates(const TFacts& f) {
   }
   const auto& keys = f.secureBootKeys.value;
   if (!keys) {
+    if (f.certificateServicing) {
+      if (auto told = CertificatesFromServicing(*f.certificateServicing)) {
+        return *told;
+      }
+    }
     return f.secureBootKeys.unknown.empty()
                ? Unknown("no se han le\u00eddo las claves del firmware")
                : Unknown(f.secureBootKeys);

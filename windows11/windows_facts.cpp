@@ -165,7 +165,11 @@ TFacts GatherWindowsFacts(const TWindowsSources& sources,
   TpmFacts(f, sources);
   f.runningWindows = sources.release();
   f.secureBootKeys = sources.secureBootKeys();
-  f.secureBootKeysSource = f.secureBootKeys.value ? "firmware_variables" : "";
+  if (f.secureBootKeys.value) {
+    f.secureBootKeysSource = "firmware_variables";
+  } else if ((f.certificateServicing = sources.certificateServicing())) {
+    f.secureBootKeysSource = "servicing_registry";
+  }
   if (firmwareTable) {
     AddTableFirmwareFacts(f, *firmwareTable);
   }

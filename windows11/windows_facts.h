@@ -57,6 +57,9 @@ struct TWindowsSources {
   // The Secure Boot key databases from the firmware's variables (an administrator's
   // process only), with why they could not be read.
   std::function<TMeasured<TSecureBootKeys>()> secureBootKeys;
+  // The servicing record of the 2023 certificates, which any user may read; none when
+  // Windows keeps neither value (before its updates of October 2025).
+  std::function<std::optional<TCertificateServicing>()> certificateServicing;
   // RtlGetVersion: the Windows that runs, whatever the compatibility layer says.
   std::function<std::optional<TWindowsRelease>()> release;
 };
@@ -84,6 +87,9 @@ TFacts GatherWindowsFacts(const TWindowsSources& sources,
 inline constexpr wchar_t kCentralProcessorKey[] =
     L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
 inline constexpr wchar_t kPlatformIdValue[] = L"Platform Specific Field 1";
+// Where Windows records its update to the 2023 Secure Boot certificates.
+inline constexpr wchar_t kSecureBootServicingKey[] =
+    L"SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\Servicing";
 
 // This system's answers.
 TWindowsSources SystemWindowsSources();

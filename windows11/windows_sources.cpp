@@ -5,6 +5,7 @@
 #include <winioctl.h>
 
 #include <array>
+#include <string>
 
 #include "platform/windows/system_library.h"
 #include "platform/windows/unique_handle.h"
@@ -34,6 +35,30 @@ std::optional<DWORD> MachineDword(const wchar_t* key, const wchar_t* name) {
     return std::nullopt;
   }
   return value;
+}
+
+// A short text value (REG_SZ) under HKEY_LOCAL_MACHINE, its characters outside ASCII
+// as '?'; none when the key or the value is missing, of another type or too long.
+std::optional<std::string> MachineText(const wchar_t* key, const wchar_t* name) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  std::array<wchar_t, 64> value{};
+  DWORD type = 0;
+  DWORD size = sizeof value;
+  const LONG read =
+      RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size);
+  RegCloseKey(opened);
+  if (read != ERROR_SUCCESS || type != REG_SZ) {
+    return std::nullopt;
+  }
+  // The stored bytes need not end with a null character.
+  std::string text;
+  for (std::size_t i = 0; i < size / sizeof(wchar_t) && value[i] != L'\0'; ++i) {
+    text.push_back(value[i] < 0x80 ? static_cast<char>(value[i]) : '?');
+  }
+  return text;
 }
 
 std::optional<unsigned> LogicalProcessors() {
@@ -240,6 +265,18 @@ TMeasured<TSecureBootKeys> SecureBootKeys() {
   return TMeasured<TSecureBootKeys>::Of({*kekNames, *dbNames});
 }
 
+std::optional<TCertificateServicing> CertificateServicing() {
+  TCertificateServicing servicing;
+  servicing.status = MachineText(kSecureBootServicingKey, L"UEFICA2023Status").value_or("");
+  if (const auto capable = MachineDword(kSecureBootServicingKey, L"WindowsUEFICA2023Capable")) {
+    servicing.windowsCaCapable = *capable;
+  }
+  if (servicing.status.empty() && !servicing.windowsCaCapable) {
+    return std::nullopt;
+  }
+  return servicing;
+}
+
 std::optional<TWindowsRelease> Release() {
   // ntdll's RtlGetVersion answers the kernel's version; GetVersionEx would answer what the
   // manifest lets the program see.
@@ -256,8 +293,9 @@ std::optional<TWindowsRelease> Release() {
 }  // namespace
 
 TWindowsSources SystemWindowsSources() {
-  return {LogicalProcessors, RegistryMhz, PlatformMask, InstalledKib,   UsableBytes, SystemVolume,
-          Firmware,          SecureBoot,  Tpm,          SecureBootKeys, Release};
+  return {LogicalProcessors,    RegistryMhz, PlatformMask, InstalledKib, UsableBytes,
+          SystemVolume,         Firmware,    SecureBoot,   Tpm,          SecureBootKeys,
+          CertificateServicing, Release};
 }
 
 }  // namespace velmora::windows11

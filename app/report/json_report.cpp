@@ -59,7 +59,8 @@ json Windows11(const windows11::TFacts& f) {
        {"kek_2023", nullptr},
        {"windows_uefi_ca_2023", nullptr},
        {"microsoft_uefi_ca_2023", nullptr},
-       {"option_rom_uefi_ca_2023", nullptr}};
+       {"option_rom_uefi_ca_2023", nullptr},
+       {"servicing", nullptr}};
   if (const auto& keys = f.secureBootKeys.value) {
     c["kek"] = keys->kek;
     c["db"] = keys->db;
@@ -70,6 +71,20 @@ json Windows11(const windows11::TFacts& f) {
     c["windows_uefi_ca_2023"] = holds(keys->db, windows11::kWindowsCa2023);
     c["microsoft_uefi_ca_2023"] = holds(keys->db, windows11::kUefiCa2023);
     c["option_rom_uefi_ca_2023"] = holds(keys->db, windows11::kOptionRomCa2023);
+  } else if (const auto& servicing = f.certificateServicing) {
+    // Windows' record as it keeps it, and what it tells of two certificates: its update
+    // ends with both in place; WindowsUEFICA2023Capable says whether db holds one.
+    c["servicing"] = {
+        {"status", Text(servicing->status)},
+        {"windows_uefi_ca_2023_capable",
+         servicing->windowsCaCapable ? json(*servicing->windowsCaCapable) : json(nullptr)}};
+    const bool updated = servicing->status == "Updated";
+    if (updated) {
+      c["kek_2023"] = true;
+    }
+    if (updated || servicing->windowsCaCapable) {
+      c["windows_uefi_ca_2023"] = updated || *servicing->windowsCaCapable != 0;
+    }
   }
   // The Windows that runs (null on other systems), and what it means for the answer.
   w["running_windows"] = nullptr;

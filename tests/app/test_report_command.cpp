@@ -112,12 +112,12 @@ windows11::TFacts FixedWindows11Facts() {
 }
 
 TRun RunCommand(const std::vector<std::string>& args, TableSource machine = test::NoTable(),
-                std::FILE* out = std::tmpfile()) {
+                std::FILE* out = std::tmpfile(),
+                const windows11::TFacts& facts = FixedWindows11Facts()) {
   std::FILE* err = std::tmpfile();
   const TReportProbes probes{std::move(machine), [] { return true; }, [] { return false; },
                              FixedReadiness};
-  const int status =
-      RunReportCommand(args, probes, out, err, [](const auto&) { return FixedWindows11Facts(); });
+  const int status = RunReportCommand(args, probes, out, err, [&](const auto&) { return facts; });
   return {status, Contents(out), Contents(err)};
 }
 
@@ -378,6 +378,44 @@ TEST(ReportCommand, JsonForFleetsNamesTheMachineAndWhatToDo) {
   // Accents as \u escapes, decoded again by any JSON reader.
   EXPECT_NE(run.out.find("\\u00ed"), std::string::npos);
   EXPECT_EQ(w["secure_boot"]["text"], "S\xC3\xAD (desactivado)");
+}
+
+// The 2023 certificates as the JSON gives them: each certificate's presence from the
+// firmware's key databases, and from Windows' servicing record only what it tells.
+TEST(ReportCommand, JsonCarriesTheCertificatesAndWhereTheyWereRead) {
+  windows11::TFacts variables = FixedWindows11Facts();
+  variables.secureBootKeys = windows11::TMeasured<windows11::TSecureBootKeys>::Of(
+      {{"Microsoft Corporation KEK CA 2011", "Microsoft Corporation KEK 2K CA 2023"},
+       {"Microsoft Windows Production PCA 2011", "Windows UEFI CA 2023"}});
+  variables.secureBootKeysSource = "firmware_variables";
+  windows11::TFacts record = FixedWindows11Facts();
+  record.certificateServicing = windows11::TCertificateServicing{"Updated", 2};
+  record.secureBootKeysSource = "servicing_registry";
+  const struct {
+    const windows11::TFacts& facts;
+    const char* state;
+    nlohmann::json kek2023, windowsCa, uefiCa, servicing;
+  } cases[] = {
+      {variables, "met", true, true, false, nullptr},
+      {record,
+       "met",
+       true,
+       true,
+       nullptr,
+       {{"status", "Updated"}, {"windows_uefi_ca_2023_capable", 2}}},
+  };
+  for (const auto& c : cases) {
+    const nlohmann::json c23 =
+        nlohmann::json::parse(RunCommand({"--json"}, test::NoTable(), std::tmpfile(), c.facts)
+                                  .out)["windows11"]["secure_boot_certificates"];
+    SCOPED_TRACE(c23.dump());
+    EXPECT_EQ(c23["state"], c.state);
+    EXPECT_EQ(c23["source"], c.facts.secureBootKeysSource);
+    EXPECT_EQ(c23["kek_2023"], c.kek2023);
+    EXPECT_EQ(c23["windows_uefi_ca_2023"], c.windowsCa);
+    EXPECT_EQ(c23["microsoft_uefi_ca_2023"], c.uefiCa);
+    EXPECT_EQ(c23["servicing"], c.servicing);
+  }
 }
 
 TEST(ReportCommand, OutputTakesTheJsonAndTheCsvAsStandardOutputGetsThem) {

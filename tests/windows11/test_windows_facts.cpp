@@ -36,6 +36,7 @@ struct TRecorded {
   std::optional<TWindowsRelease> release = TWindowsRelease{10, 0, 19045};  // Windows 10 22H2
   TMeasured<TSecureBootKeys> keys = TMeasured<TSecureBootKeys>::Unknown(
       "Windows solo deja leer las claves del firmware a un administrador", TAction::kMoreRights);
+  std::optional<TCertificateServicing> servicing;  // Windows before October 2025 keeps none
 
   TWindowsSources Sources() const {
     return {[this] { return logicalProcessors; },
@@ -48,6 +49,7 @@ struct TRecorded {
             [this] { return secureBoot; },
             [this] { return tpm; },
             [this] { return keys; },
+            [this] { return servicing; },
             [this] { return release; }};
   }
 };
@@ -355,6 +357,58 @@ TEST(WindowsFacts, TheSecureBootKeysFromTheFirmwaresVariables) {
   EXPECT_EQ(f.secureBootKeysSource, "firmware_variables");
 }
 
+// Without the firmware's variables, Windows' record of its certificate update answers
+// what it can, and the source says so. Values as Microsoft's KB5068202 defines them
+// (UEFICA2023Status: NotStarted, InProgress, Updated; WindowsUEFICA2023Capable: 0 not in
+// db, 1 in db, 2 in db and its boot manager starting).
+TEST(WindowsFacts, TheCertificatesFromWindowsServicingRecord) {
+  const std::string admin =
+      "No se sabe (Windows solo deja leer las claves del firmware a un administrador)";
+  const struct {
+    std::string status;
+    std::optional<std::uint32_t> capable;
+    std::string text;
+    TAdvice advice;
+    TAction tell;
+  } cases[] = {
+      {"Updated", 2, "S\u00ed (seg\u00fan Windows Update)", TAdvice::kNone, TAction::kNone},
+      {"Updated", std::nullopt, "S\u00ed (seg\u00fan Windows Update)", TAdvice::kNone,
+       TAction::kNone},
+      {"InProgress", 1, "No (Windows Update los est\u00e1 instalando)",
+       TAdvice::kInstall2023Certificates, TAction::kNone},
+      {"NotStarted", 0, "No (seg\u00fan Windows Update falta Windows UEFI CA 2023)",
+       TAdvice::kInstall2023Certificates, TAction::kNone},
+      {"", 0, "No (seg\u00fan Windows Update falta Windows UEFI CA 2023)",
+       TAdvice::kInstall2023Certificates, TAction::kNone},
+      {"NotStarted", 1,
+       "No se sabe (Windows UEFI CA 2023 est\u00e1; del KEK solo sabe un administrador)",
+       TAdvice::kNone, TAction::kMoreRights},
+      // "NotStarted" alone is also what an updated machine may show: it tells nothing.
+      {"NotStarted", std::nullopt, admin, TAdvice::kNone, TAction::kMoreRights},
+  };
+  for (const auto& c : cases) {
+    TRecorded machine;
+    machine.servicing = TCertificateServicing{c.status, c.capable};
+    const TFacts f = GatherWindowsFacts(machine.Sources(), std::nullopt, kRyzen);
+    const TRequirementResult line = Judge(f).certificates;
+    EXPECT_EQ(line.text, c.text) << c.status;
+    EXPECT_EQ(line.advice, c.advice == TAdvice::kNone ? "" : AdviceOf(c.advice).text) << c.status;
+    EXPECT_EQ(line.action, c.advice == TAdvice::kNone ? c.tell : AdviceOf(c.advice).action)
+        << c.status;
+    EXPECT_EQ(f.secureBootKeysSource, "servicing_registry") << c.status;
+  }
+
+  // The firmware's variables, where they answer, come first.
+  TRecorded administrator;
+  administrator.servicing = TCertificateServicing{"Updated", 2};
+  administrator.keys = TMeasured<TSecureBootKeys>::Of(
+      {{"Microsoft Corporation KEK CA 2011"}, {"Microsoft Windows Production PCA 2011"}});
+  const TFacts f = GatherWindowsFacts(administrator.Sources(), std::nullopt, kRyzen);
+  EXPECT_EQ(Judge(f).certificates.text, "No (solo los de 2011)");
+  EXPECT_EQ(f.secureBootKeysSource, "firmware_variables");
+  EXPECT_EQ(f.certificateServicing, std::nullopt);
+}
+
 TEST(WindowsFacts, RawAnswersDecoded) {
   const TSecureBootAnswer offCapable = SecureBootFromSystemInformation({0, 1});
   EXPECT_EQ(offCapable.enabled, false);
@@ -420,6 +474,32 @@ TEST(WindowsFacts, ThePlatformIdIsReadFromWindowsRegistryValue) {
   RegDeleteValueW(key, L"Platform Specific Field 1");
   EXPECT_EQ(SystemWindowsSources().platformMask(), std::nullopt);
   RegCloseKey(key);
+}
+
+// Windows' record of its certificate update, read by the program's own source from this
+// (Wine) machine's registry, where no update ever wrote it.
+TEST(WindowsFacts, TheCertificateServicingIsReadFromWindowsRegistry) {
+  EXPECT_EQ(SystemWindowsSources().certificateServicing(), std::nullopt);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSecureBootServicingKey, 0, nullptr, 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const wchar_t status[] = L"InProgress";  // stored without its null character
+  ASSERT_EQ(RegSetValueExW(key, L"UEFICA2023Status", 0, REG_SZ,
+                           reinterpret_cast<const BYTE*>(status), sizeof status - sizeof(wchar_t)),
+            ERROR_SUCCESS);
+  const DWORD inDb = 1;
+  ASSERT_EQ(RegSetValueExW(key, L"WindowsUEFICA2023Capable", 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&inDb), sizeof inDb),
+            ERROR_SUCCESS);
+  const auto servicing = SystemWindowsSources().certificateServicing();
+  RegDeleteValueW(key, L"UEFICA2023Status");
+  RegDeleteValueW(key, L"WindowsUEFICA2023Capable");
+  RegCloseKey(key);
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, kSecureBootServicingKey);
+  ASSERT_TRUE(servicing);
+  EXPECT_EQ(servicing->status, "InProgress");
+  EXPECT_EQ(servicing->windowsCaCapable, 1u);
 }
 #endif
 
