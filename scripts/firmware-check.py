@@ -35,6 +35,7 @@ states = {name: windows11[name]["state"] for name in
           ("processor", "cores_and_speed", "memory", "system_disk", "uefi", "secure_boot", "tpm")}
 expected = {
     "uefi-sb": ("capable", dict.fromkeys(states, "met")),
+    "uefi-2023": ("capable", dict.fromkeys(states, "met")),
     "uefi-old": ("not_capable", {"processor": "not_met", "cores_and_speed": "met",
                                  "memory": "not_met", "system_disk": "not_met", "uefi": "met",
                                  "secure_boot": "met", "tpm": "not_met"}),
@@ -82,6 +83,8 @@ elif machine == "bios":
 certificates = windows11["secure_boot_certificates"]
 expected_certificates = {
     "uefi-sb": ("not_met", "No (solo los de 2011)"),
+    # Our own keys under the names of Microsoft's of 2023, enrolled in setup mode: modelled.
+    "uefi-2023": ("met", "S\u00ed"),
     "uefi-snake": ("not_met", "No (el firmware no conf\u00eda en Microsoft)"),
     "uefi-old": ("not_applicable", "No aplica (el firmware no tiene claves de arranque seguro)"),
     "bios": ("not_applicable", "No aplica (arranca sin UEFI, sin arranque seguro)"),
@@ -94,6 +97,17 @@ if machine == "uefi-sb":
           "no 2023 KEK, read from efivars")
     check("  Certificados de 2023  :  No (solo los de 2011)\n" in user,
           "the certificates' line as a user too (efivars are readable by all)")
+
+if machine == "uefi-2023":
+    check(windows11["secure_boot"]["enabled"] is True, "Secure Boot on after enrolling")
+    check(certificates["kek"] == ["Microsoft Corporation KEK 2K CA 2023"], "the 2023 KEK")
+    check(certificates["db"] == ["Windows UEFI CA 2023", "Microsoft UEFI CA 2023",
+                                 "Microsoft Option ROM UEFI CA 2023"], "db's three, in order")
+    check(all(certificates[key] is True for key in ("kek_2023", "windows_uefi_ca_2023",
+                                                    "microsoft_uefi_ca_2023",
+                                                    "option_rom_uefi_ca_2023")),
+          "each 2023 certificate present")
+    check("  Certificados de 2023  :  S\u00ed\n" in text, "the certificates' line says S\u00ed")
 
 for failure in failures:
     print(f"{machine}: expected {failure}", file=sys.stderr)

@@ -2,7 +2,7 @@
 # The Windows 11 check on real firmware: QEMU's system emulator boots Debian's own kernel
 # into a small initramfs that mounts an installed-looking system from the machine's disk
 # and runs velmora-report there, as root and as a user, on OVMF (UEFI, with and without
-# Secure Boot keys) or SeaBIOS, with swtpm's TPM 2.0 or 1.2 or none, and the memory,
+# Secure Boot keys, and keys we enroll with efitools) or SeaBIOS, with swtpm's TPM 2.0 or 1.2 or none, and the memory,
 # disk, processor and SMBIOS strings of each machine. Nothing of the firmware, the TPM or
 # the table is ours. Each machine's report and JSON are checked; one line per machine
 # is printed. KVM is not needed: TCG emulates the processor (OVMF stops under this
@@ -69,6 +69,14 @@ mount -t sysfs sys $r/sys
 mount -t devtmpfs dev $r/dev
 mount -t tmpfs run $r/run
 [ -d /sys/firmware/efi ] && mount -t efivarfs efivarfs $r/sys/firmware/efi/efivars
+if grep -q velmora.enroll /proc/cmdline; then
+  # The firmware in setup mode takes db and KEK as they come, then the platform key
+  # (signed by itself), which ends setup mode.
+  for var in db KEK PK; do
+    chroot $r /usr/bin/efi-updatevar -f /enroll/$var.auth $var && echo "=== enrolled $var"
+  done
+  poweroff -f
+fi
 echo "=== requisitos"
 chroot $r /usr/bin/velmora-report --requisitos
 echo "=== json"
@@ -86,12 +94,40 @@ root=$work/root
 rm -rf "$root"
 mkdir -p "$root"/{bin,usr/bin,etc,proc,sys,dev,run,tmp}
 cp /bin/busybox "$root/bin/busybox"
-ln -s busybox "$root/bin/sh"
 cp "$report" "$root/usr/bin/velmora-report"
-for library in $(ldd "$report" | grep -o '/[^ ]*'); do
-  mkdir -p "$root$(dirname "$library")"
-  cp -L "$library" "$root$library"
+# efitools' efi-updatevar, to enroll keys on the machine that is in setup mode. It finds
+# efivarfs through `mount -l`, which busybox's shell would answer with its own mount:
+# util-linux's mount, and dash as the system's shell.
+cp /bin/mount /bin/dash "$root/bin/"
+ln -s dash "$root/bin/sh"
+cp /usr/bin/efi-updatevar "$root/usr/bin/"
+for program in "$report" /usr/bin/efi-updatevar /bin/mount /bin/dash; do
+  for library in $(ldd "$program" | grep -o '/[^ ]*'); do
+    mkdir -p "$root$(dirname "$library")"
+    cp -L "$library" "$root$library"
+  done
 done
+
+# Keys of our own that bear the names of Microsoft's 2023 certificates (the KEK's and
+# db's three): what an updated firmware holds, modelled. A platform key of our own signs
+# each list, as efitools' documentation makes them.
+keys=$root/enroll
+mkdir -p "$keys"
+make_key() {  # file name, subject's common name
+  openssl req -new -x509 -newkey rsa:2048 -nodes -days 3650 -sha256 -subj "/CN=$2/" \
+    -keyout "$work/$1.key" -out "$work/$1.crt" 2>/dev/null
+  # The owner GUID Microsoft gives its own entries.
+  cert-to-efi-sig-list -g 77fa9abd-0359-4d32-bd60-28f4e78f784b "$work/$1.crt" "$work/$1.esl"
+}
+make_key pk "Velmora prueba PK"
+make_key kek "Microsoft Corporation KEK 2K CA 2023"
+make_key windows "Windows UEFI CA 2023"
+make_key uefi "Microsoft UEFI CA 2023"
+make_key optionrom "Microsoft Option ROM UEFI CA 2023"
+cat "$work"/{windows,uefi,optionrom}.esl >"$work/db.esl"
+sign-efi-sig-list -k "$work/pk.key" -c "$work/pk.crt" PK "$work/pk.esl" "$keys/PK.auth" >/dev/null
+sign-efi-sig-list -k "$work/pk.key" -c "$work/pk.crt" KEK "$work/kek.esl" "$keys/KEK.auth" >/dev/null
+sign-efi-sig-list -k "$work/kek.key" -c "$work/kek.crt" db "$work/db.esl" "$keys/db.auth" >/dev/null
 printf 'root:x:0:0:root:/:/bin/sh\nana:x:1000:1000:Ana:/tmp:/bin/sh\n' >"$root/etc/passwd"
 printf 'root:x:0:\nana:x:1000:\n' >"$root/etc/group"
 
@@ -108,12 +144,14 @@ make_disk() {
 
 # ---- The machines ----------------------------------------------------------------------
 # name | firmware (ovmf-ms: Secure Boot on with Microsoft's 2011 keys; ovmf-snakeoil: on
-# with keys that are not Microsoft's; ovmf: no keys; seabios) | tpm (2, 1, none) |
+# with keys that are not Microsoft's; ovmf-2023: on with our keys named as Microsoft's of
+# 2023, enrolled by a first boot in setup mode; ovmf: no keys; seabios) | tpm (2, 1, none) |
 # memory | disk | label | -cpu | board maker | board name | processor version
 machines=(
   "uefi-sb|ovmf-ms|2|8G|80G|gpt|Icelake-Server|Placas Ñandú S.A.|Modelo »Cóndor« 3|Procesador de prueba Ñ » 1"
   "uefi-old|ovmf|1|3G|32G|dos|Skylake-Client|Tarnwick|Placa vieja|Procesador de 2015"
   "uefi-snake|ovmf-snakeoil|2|4G|64G|gpt|Icelake-Server|Tarnwick|Placa propia|Claves propias"
+  "uefi-2023|ovmf-2023|2|8G|80G|gpt|Icelake-Server|Tarnwick|Placa al día|Claves de 2023"
   "bios|seabios|none|4G|64G|dos|EPYC|Tarnwick|Placa BIOS|Zen de 2017"
 )
 
@@ -127,21 +165,31 @@ run_machine() {
   mkdir -p "$dir"
   make_disk "$dir/disk.img" "$disk" "$label"
   local args=(-nographic -no-reboot -m "$memory" -smp 2 -cpu "$cpu"
-    -kernel "$vmlinuz" -initrd "$work/initramfs.gz" -append "console=ttyS0 quiet panic=-1"
+    -kernel "$vmlinuz" -initrd "$work/initramfs.gz"
     -drive "file=$dir/disk.img,format=raw,if=none,id=d0" -device ahci,id=ahci
     -device ide-hd,drive=d0,bus=ahci.0
     -smbios "type=2,manufacturer=$(smbios_value "$maker"),product=$(smbios_value "$board")"
     -smbios "type=4,version=$(smbios_value "$processor")")
   case $firmware in
-    ovmf-ms | ovmf-snakeoil | ovmf)
-      local suffix=; [ "$firmware" != ovmf ] && suffix=.${firmware#ovmf-}
-      cp "/usr/share/OVMF/OVMF_VARS_4M$suffix.fd" "$dir/vars.fd"
+    ovmf*)
+      local code=.${firmware#ovmf-} vars=.${firmware#ovmf-}
+      case $firmware in
+        ovmf) code= vars= ;;
+        ovmf-2023) code=.secboot vars= ;;
+      esac
+      cp "/usr/share/OVMF/OVMF_VARS_4M$vars.fd" "$dir/vars.fd"
       args+=(-machine q35,smm=on,accel=tcg -global driver=cfi.pflash01,property=secure,value=on
-        -drive "if=pflash,format=raw,unit=0,readonly=on,file=/usr/share/OVMF/OVMF_CODE_4M$suffix.fd"
+        -drive "if=pflash,format=raw,unit=0,readonly=on,file=/usr/share/OVMF/OVMF_CODE_4M$code.fd"
         -drive "if=pflash,format=raw,unit=1,file=$dir/vars.fd")
       ;;
     seabios) args+=(-machine pc,accel=tcg) ;;
   esac
+  if [ "$firmware" = ovmf-2023 ]; then
+    timeout 600 qemu-system-x86_64 "${args[@]}" -append "console=ttyS0 quiet panic=-1 velmora.enroll" \
+      </dev/null >"$dir/enroll.txt" 2>&1 || true
+    grep -q '=== enrolled PK' "$dir/enroll.txt" ||
+      { echo "$name: the keys were not enrolled" >&2; tail -n 30 "$dir/enroll.txt" >&2; }
+  fi
   if [ "$tpm" != none ]; then
     mkdir -p "$dir/tpm"
     local version=(--tpm2); [ "$tpm" = 1 ] && version=()
@@ -150,7 +198,7 @@ run_machine() {
     args+=(-chardev "socket,id=chrtpm,path=$dir/tpm/sock" -tpmdev emulator,id=tpm0,chardev=chrtpm
       -device tpm-tis,tpmdev=tpm0)
   fi
-  timeout 600 qemu-system-x86_64 "${args[@]}" </dev/null >"$dir/console.txt" 2>"$dir/qemu.txt" || true
+  timeout 600 qemu-system-x86_64 "${args[@]}" -append "console=ttyS0 quiet panic=-1" </dev/null >"$dir/console.txt" 2>"$dir/qemu.txt" || true
   tr -d '\r' <"$dir/console.txt" >"$dir/console.log"
   sed -n '/=== requisitos$/,/^=== json$/p' "$dir/console.log" | sed '1d;$d' >"$dir/requisitos.txt"
   sed -n '/^=== json$/,/^=== user$/p' "$dir/console.log" | sed '1d;$d' >"$dir/report.json"

@@ -11,7 +11,7 @@ declare -A groups=(
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev lintian"
   [bench]="valgrind dmidecode bc"
-  [firmware]="qemu-system-x86 ovmf swtpm swtpm-tools busybox-static fdisk e2fsprogs binutils"
+  [firmware]="qemu-system-x86 ovmf swtpm swtpm-tools busybox-static fdisk e2fsprogs binutils efitools openssl"
   [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox wixl msitools zip librsvg2-bin"
 )
 
