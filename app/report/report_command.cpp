@@ -271,7 +271,8 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
                                                         ? text
                                                         : platform::WithSystemLineEnds(text));
     } catch (const std::exception& error) {
-      platform::WriteStandardText(err, std::string(kProgram) + ": " + error.what() + "\n");
+      platform::WriteStandardText(err, std::string(kProgram) + ": " +
+                                           platform::SpanishFileError(error) + "\n");
       return kExitFailure;
     }
   } else if (!platform::WriteStandardText(out, text)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/report_file.h"
+#include "platform/file_stream.h"
 #include "windows11/section.h"
 
 namespace velmora {
@@ -231,8 +232,9 @@ void TWindows11Form::SaveButtonClick(TObject*) {
     SaveReport(report_.lines, dialog->FileName);
     StatusLabel->SetCaption("Informe guardado.");
     StatusLabel->SetHint(dialog->FileName);
-  } catch (const std::exception& error) {
-    StatusLabel->SetCaption(std::string("No se pudo guardar: ") + error.what());
+  } catch (const platform::EFileWriteError& error) {
+    StatusLabel->SetCaption("No se pudo guardar: " + error.Reason() + ".");
+    StatusLabel->SetHint(dialog->FileName);
   }
 }
 

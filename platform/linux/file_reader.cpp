@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/bounded_read.h"
+#include "platform/linux/error_reason.h"
 
 namespace velmora::platform {
 
@@ -30,38 +31,6 @@ class TUniqueFd {
  private:
   int fd_;
 };
-
-// The Spanish reason for an errno value ("permiso denegado", "no existe", ...).
-std::string ErrorReason(int error) {
-  switch (error) {
-    case ENOENT:
-      return "no existe";
-    case EACCES:
-    case EPERM:
-      return "permiso denegado";
-    case EISDIR:
-      return "es una carpeta, no un archivo";
-    case ENOTDIR:
-      return "una parte de la ruta no es una carpeta";
-    case ELOOP:
-      return "demasiados enlaces simbólicos";
-    case ENAMETOOLONG:
-      return "la ruta es demasiado larga";
-    case EIO:
-      return "error de entrada/salida";
-    case ENOSPC:
-      return "no queda espacio en el disco";
-    case EROFS:
-      return "el sistema de archivos es de solo lectura";
-    case EMFILE:
-    case ENFILE:
-      return "hay demasiados archivos abiertos";
-    case ENOMEM:
-      return "no hay memoria suficiente";
-    default:
-      return std::strerror(error);
-  }
-}
 
 }  // namespace
 

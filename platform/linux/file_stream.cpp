@@ -5,17 +5,21 @@
 #include <cerrno>
 
 #include "platform/file_stream.h"
+#include "platform/linux/error_reason.h"
 
 namespace velmora::platform {
 
 namespace {
 
-[[noreturn]] void ThrowCreateError(const std::string& path) {
-  throw EFCreateError("Unable to create file \"" + path + "\"");
+// The reason a file could not be created: a missing folder is named as such.
+[[noreturn]] void ThrowCreateError(const std::string& path, int error) {
+  throw EFCreateError(path, error == ENOENT   ? "la carpeta no existe"
+                            : error == EISDIR ? "es una carpeta"
+                                              : ErrorReason(error));
 }
 
 // Writes all of `bytes` to `fd` and closes it; EWriteError when either fails.
-void WriteAllAndClose(int fd, std::string_view bytes) {
+void WriteAllAndClose(int fd, std::string_view bytes, const std::string& path) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -23,13 +27,14 @@ void WriteAllAndClose(int fd, std::string_view bytes) {
       continue;
     }
     if (got <= 0) {
+      const int error = got < 0 ? errno : ENOSPC;
       ::close(fd);
-      throw EWriteError("Stream write error");
+      throw EWriteError(path, ErrorReason(error));
     }
     written += static_cast<std::size_t>(got);
   }
   if (::close(fd) != 0) {
-    throw EWriteError("Stream write error");
+    throw EWriteError(path, ErrorReason(errno));
   }
 }
 
@@ -38,9 +43,9 @@ void WriteAllAndClose(int fd, std::string_view bytes) {
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
-    ThrowCreateError(path);
+    ThrowCreateError(path, errno);
   }
-  WriteAllAndClose(fd, bytes);
+  WriteAllAndClose(fd, bytes, path);
 }
 
 void ReplaceWholeFile(const std::string& path, std::string_view bytes) {
@@ -52,7 +57,8 @@ void ReplaceWholeFile(const std::string& path, std::string_view bytes) {
         S_ISLNK(existing.st_mode) || (S_ISREG(existing.st_mode) && (existing.st_mode & 0222) != 0 &&
                                       ::access(path.c_str(), W_OK) == 0);
     if (!replaceable) {
-      ThrowCreateError(path);
+      throw EFCreateError(
+          path, S_ISDIR(existing.st_mode) ? "es una carpeta" : "es un archivo de solo lectura");
     }
   }
   const std::string::size_type slash = path.rfind('/');
@@ -60,18 +66,19 @@ void ReplaceWholeFile(const std::string& path, std::string_view bytes) {
       (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".velmora-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
-    ThrowCreateError(path);
+    ThrowCreateError(path, errno);
   }
   ::fchmod(fd, 0644);
   try {
-    WriteAllAndClose(fd, bytes);
+    WriteAllAndClose(fd, bytes, path);
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
     ::unlink(temporary.c_str());
-    ThrowCreateError(path);
+    ThrowCreateError(path, error);
   }
 }
 

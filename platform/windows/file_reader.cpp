@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/bounded_read.h"
+#include "platform/windows/error_reason.h"
 #include "platform/windows/text_encoding.h"
 #include "platform/windows/unique_handle.h"
 
@@ -16,21 +17,6 @@ namespace {
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
          error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
-}
-
-std::string Win32Reason(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return "no existe";
-    case ERROR_ACCESS_DENIED:
-      return "permiso denegado";
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return "otro programa lo está usando";
-    default:
-      return SystemMessage(error);
-  }
 }
 
 }  // namespace

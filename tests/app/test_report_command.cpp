@@ -14,6 +14,7 @@
 
 #include "app/report/report_command.h"
 #include "platform/command_line.h"
+#include "platform/user_folders.h"
 #include "probe/report_texts.h"
 #include "probe/text_layout.h"
 #include "support/fake_processor.h"
@@ -217,11 +218,33 @@ TEST(ReportCommand, OutputWritesTheSameFileAsTheWindow) {
   EXPECT_EQ(text.rfind("\r\n  Informaci\xC3\xB3n\r\n", 0), 0u);
   EXPECT_EQ(text.substr(text.size() - 52),
             "  Tarnwick\xC2\xAE 2017 - Todos los derechos reservados.\r\n");
+}
 
+// A file that cannot be written: the message says which and why, in Spanish, in every
+// format, and the status is 1.
+TEST(ReportCommand, OutputThatCannotBeWrittenSaysWhy) {
+  test::TTempDir dir;
   std::filesystem::create_directory(dir / "carpeta");
-  const TRun blocked = RunCommand({"--output", dir / "carpeta"});
-  EXPECT_EQ(blocked.status, 1);
-  EXPECT_EQ(blocked.err, "velmora-report: Unable to create file \"" + dir / "carpeta" + "\"\n");
+  const std::string missing = platform::JoinPath(dir / "no-existe", "informe.txt");
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+    {dir / "carpeta", "No se puede crear el archivo \"" + dir / "carpeta" + "\": es una carpeta"},
+    {missing, "No se puede crear el archivo \"" + missing + "\": la carpeta no existe"},
+#if !defined(_WIN32)
+    {"/dev/full",
+     "No se pudo escribir todo el archivo \"/dev/full\": no queda espacio en el disco"},
+#endif
+  };
+  for (const auto& c : cases) {
+    for (const char* format : {"--requisitos", "--json", "--csv"}) {
+      SCOPED_TRACE(c.path + " " + format);
+      const TRun run = RunCommand({format, "--output", c.path});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "velmora-report: " + c.message + "\n");
+    }
+  }
 }
 
 TEST(ReportCommand, OutputThatCannotBeWrittenFailsWithItsMessage) {

@@ -467,8 +467,7 @@ TEST_F(Windows11Window, SavesAndCopiesTheCommandsText) {
   // A place that cannot be written: the window says so, and nothing else happens.
   saveTo_ = platform::JoinPath(platform::JoinPath(folders_.desktop, "no-existe"), "x.txt");
   form->SaveButton->Click();
-  EXPECT_EQ(form->StatusLabel->Caption().rfind("No se pudo guardar: ", 0), 0u)
-      << form->StatusLabel->Caption();
+  EXPECT_EQ(form->StatusLabel->Caption(), "No se pudo guardar: la carpeta no existe.");
 
   form->CopyButton->Click();
   std::string copied = expected;
