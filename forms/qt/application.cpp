@@ -9,6 +9,13 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "forms/forms.h"
 #include "forms/qt/accessibility.h"
 #include "forms/qt/helpers.h"
@@ -100,8 +107,62 @@ void TForm::Close() {
 
 // ---- TApplication -------------------------------------------------------------------
 
+namespace {
+
+// What Qt says while it connects to the display, kept: when it cannot (no graphical
+// session, an ssh login, a display that does not answer) it ends the program with an
+// abort and English texts. Then the program ends with its own words and status 1.
+std::string gProgramName;
+std::vector<std::pair<QtMsgType, QString>> gStartMessages;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void StartMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    gStartMessages.emplace_back(type, message);
+    return;
+  }
+  const std::string text =
+      gProgramName +
+      ": no se puede abrir la ventana: no hay pantalla gr\u00e1fica (ni DISPLAY ni "
+      "WAYLAND_DISPLAY llevan a una).\nEn la consola: velmora-report (el informe) o "
+      "velmora-report --requisitos (Windows 11).\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::_Exit(1);
+}
+
+std::string ProgramName(const char* path) {
+  const std::string name = path ? path : "velmora";
+  const std::string::size_type slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Installs the start's handler for as long as it lives, then hands what Qt said to the
+// handler that was there.
+class TStartMessages {
+ public:
+  explicit TStartMessages(const char* program) {
+    gProgramName = ProgramName(program);
+    gPreviousHandler = qInstallMessageHandler(StartMessageHandler);
+  }
+  ~TStartMessages() {
+    qInstallMessageHandler(gPreviousHandler);
+    for (const auto& [type, message] : gStartMessages) {
+      gPreviousHandler ? gPreviousHandler(type, QMessageLogContext(), message)
+                       : qt_message_output(type, QMessageLogContext(), message);
+    }
+    gStartMessages.clear();
+  }
+  TStartMessages(const TStartMessages&) = delete;
+  TStartMessages& operator=(const TStartMessages&) = delete;
+};
+
+}  // namespace
+
 struct TApplication::TImpl {
-  TImpl(int& argc, char** argv) : app(argc, argv) {}
+  TImpl(int& argc, char** argv) : start(argc > 0 ? argv[0] : nullptr), app(argc, argv) {
+    start.reset();
+  }
+  std::optional<TStartMessages> start;
   QApplication app;
 };
 
