@@ -24,7 +24,12 @@ TRequirementsReport CollectRequirementsReport(TReportProbes probes,
   } catch (const std::exception& error) {
     result.failure = error.what();  // the whole report is written first
   }
-  AppendRequirementLines(report, probes.assessProcessor ? probes.assessProcessor() : TReadiness{});
+  // Without a measure of this machine (a dump stands for another), the instruction set,
+  // which is this processor's, is left out with the Windows 11 check.
+  if (windows11) {
+    AppendRequirementLines(report,
+                           probes.assessProcessor ? probes.assessProcessor() : TReadiness{});
+  }
   if (windows11) {
     result.windows11 = windows11::Judge(windows11(*lastTable));
     windows11::AppendSectionLines(report, *result.windows11);

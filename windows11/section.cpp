@@ -63,8 +63,9 @@ void AppendSectionLines(TLineSink& report, const TResult& result) {
 void AppendSectionLeftOut(TLineSink& report) {
   AddHeading(report);
   AddLabelledLines(report, "  ",
-                   "Sin comprobar: --from-dump describe otro equipo, y los requisitos de "
-                   "Windows 11 se miden en el equipo mismo.");
+                   "Sin comprobar: --from-dump describe otro equipo, y el juego de "
+                   "instrucciones y los requisitos de Windows 11 se miden en el equipo "
+                   "mismo.");
   report.Add(texts::kRule);
 }
 

@@ -35,7 +35,8 @@ constexpr const char* kHelpStart =
     "                       mismo, para juntar muchos equipos en una hoja de cálculo\n"
     "  --veredicto          el estado de salida es el veredicto de Windows 11: 0 sí,\n"
     "                       10 sí tras activar algo en el firmware, 11 no, 12 no se\n"
-    "                       sabe (para scripts de detección)\n"
+    "                       sabe (para scripts de detección); sin --json ni --csv,\n"
+    "                       el informe lleva los requisitos\n"
     "  --output ARCHIVO     guarda la salida en ARCHIVO en vez de mostrarla (el\n"
     "                       informe como lo guarda la ventana: UTF-8, cada línea con\n"
     "                       CR LF); un archivo que ya existe se reemplaza\n";
@@ -150,6 +151,10 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   }
   if (options.verdictStatus && options.dumpFile) {
     throw EUsage("--veredicto no se combina con --from-dump: el volcado es de otro equipo");
+  }
+  // The status is the Windows 11 verdict: the report shows the section it comes from.
+  if (options.verdictStatus && options.format == TFormat::kReport) {
+    options.requirements = true;
   }
   return options;
 }
@@ -271,8 +276,8 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
                                                         ? text
                                                         : platform::WithSystemLineEnds(text));
     } catch (const std::exception& error) {
-      platform::WriteStandardText(err, std::string(kProgram) + ": " +
-                                           platform::SpanishFileError(error) + "\n");
+      platform::WriteStandardText(
+          err, std::string(kProgram) + ": " + platform::SpanishFileError(error) + "\n");
       return kExitFailure;
     }
   } else if (!platform::WriteStandardText(out, text)) {

@@ -171,7 +171,7 @@ TEST(ReportCommand, FailingTablePrintsTheWholeReportThenTheError) {
   // With the requirements too: the whole report and its sections, then the error.
   const TRun requirements = RunCommand({"--from-dump", missing, "--requisitos"});
   EXPECT_EQ(requirements.status, 1);
-  EXPECT_NE(requirements.out.find("  Requisitos del juego de instrucciones\n"), std::string::npos);
+  EXPECT_NE(requirements.out.find("  Sin comprobar: --from-dump"), std::string::npos);
   EXPECT_EQ(requirements.err, run.err);
 }
 
@@ -305,18 +305,21 @@ TEST(ReportCommand, RequisitosAppendsTheSectionInTheReportsStyle) {
   EXPECT_EQ(run.out.substr(run.out.size() - section.size()), section);
 }
 
-// A dump describes another machine: the Windows 11 check, which would measure this
-// one, is left out with a line saying why.
-TEST(ReportCommand, RequisitosFromADumpLeavesTheWindows11CheckOut) {
+// A dump describes another machine: the instruction set and the Windows 11 check, which
+// would measure this one, are left out with a line saying why, right after the report.
+TEST(ReportCommand, RequisitosFromADumpLeavesThisMachinesSectionsOut) {
   const TRun run = RunCommand({"--from-dump", kFixture, "--requisitos"});
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string ending = "\n  Windows 11\n" + std::string(61, '-') +
-                             "\n  Sin comprobar: --from-dump describe otro equipo, y los\n"
-                             "  requisitos de Windows 11 se miden en el equipo mismo.\n" +
+  const std::string ending = "reservados.\n\n  Windows 11\n" + std::string(61, '-') +
+                             "\n  Sin comprobar: --from-dump describe otro equipo, y el juego\n"
+                             "  de instrucciones y los requisitos de Windows 11 se miden en\n"
+                             "  el equipo mismo.\n" +
                              std::string(61, '-') + "\n";
   ASSERT_GE(run.out.size(), ending.size());
   EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending);
-  EXPECT_EQ(run.out.find("Procesador compatible"), std::string::npos);
+  for (const char* line : {"Procesador compatible", "Requisitos del juego", "Bajo un hipervisor"}) {
+    EXPECT_EQ(run.out.find(line), std::string::npos) << line;
+  }
 }
 
 TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
@@ -515,6 +518,7 @@ TEST(ReportCommand, VeredictoExitsWithTheVerdict) {
       {[](windows11::TFacts& f) { f.maxMhz = windows11::TMeasured<unsigned>::Unknown("?"); }, 12},
   };
   for (const auto& c : cases) {
+    std::vector<std::string> printed;
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--veredicto"},
                                                  {"--veredicto", "--requisitos"},
                                                  {"--veredicto", "--json"}}) {
@@ -528,10 +532,13 @@ TEST(ReportCommand, VeredictoExitsWithTheVerdict) {
         c.change(facts);
         return facts;
       });
-      std::fclose(out);
+      printed.push_back(Contents(out));
       std::fclose(err);
       EXPECT_EQ(status, c.status);
     }
+    // The verdict the status gives is in the text alone too.
+    EXPECT_EQ(printed[0], printed[1]);
+    EXPECT_NE(printed[0].find("\n  Windows 11\n"), std::string::npos);
   }
 }
 
