@@ -63,7 +63,8 @@ if machine == "uefi-sb":
 elif machine == "uefi-old":
     check(windows11["secure_boot"]["enabled"] is False, "Secure Boot off (no keys)")
     check(windows11["secure_boot"]["setup_mode"] is True, "in setup mode")
-    check("  Arranque seguro       :  S\u00ed (desactivado)\n" in text, "Secure Boot S\u00ed (desactivado)")
+    check("  Arranque seguro       :  S\u00ed (est\u00e1 desactivado, y Windows 11\n"
+          "                           lo acepta as\u00ed)\n" in text, "Secure Boot off, accepted")
     check(windows11["tpm"]["version"] == "1.2", "TPM 1.2")
     check(windows11["system_disk"]["partition_style"] == "mbr", "an MBR disk")
     check(windows11["memory"]["memory_installed_bytes"] == 3 * 1024**3, "3 GB installed")

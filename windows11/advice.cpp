@@ -7,11 +7,11 @@ const TAdviceRow& AdviceOf(TAdvice advice) {
   static const TAdviceRow kEnableUefi{
       TAction::kFirmwareSetup,
       "Activa UEFI (y desactiva CSM, el arranque heredado) en la configuraci\u00f3n del "
-      "firmware; un disco MBR pasa a GPT antes (MBR2GPT en Windows)."};
+      "firmware."};
   static const TAdviceRow kVirtualUefi{
       TAction::kVirtualMachine,
       "Cambia el firmware de la m\u00e1quina virtual a UEFI en su configuraci\u00f3n (con "
-      "arranque seguro); un disco MBR pasa a GPT antes (MBR2GPT en Windows)."};
+      "arranque seguro)."};
   static const TAdviceRow kEnableSecureBoot{
       TAction::kFirmwareSetup,
       "El arranque seguro se activa en la configuraci\u00f3n del firmware (\"Secure Boot\")."};
@@ -43,7 +43,15 @@ const TAdviceRow& AdviceOf(TAdvice advice) {
       "Windows Update instala los certificados de 2023 en un Windows con soporte (Windows 11, "
       "o Windows 10 con ESU); si no puede poner el KEK nuevo, hace falta una actualizaci\u00f3n "
       "del firmware del fabricante."};
+  // No setting changes the processor: the person decides what comes next.
+  static const TAdviceRow kUnsupportedProcessor{
+      TAction::kNewHardware,
+      "Ning\u00fan ajuste cambia el procesador: Windows 10 sigue con parches de seguridad "
+      "si se apunta a las actualizaciones ampliadas (ESU); despu\u00e9s, otro sistema (Linux, "
+      "por ejemplo) o un equipo nuevo."};
   switch (advice) {
+    case TAdvice::kUnsupportedProcessor:
+      return kUnsupportedProcessor;
     case TAdvice::kRestoreMicrosoftKeys:
       return kRestoreMicrosoftKeys;
     case TAdvice::kInstall2023Certificates:

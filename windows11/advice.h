@@ -28,7 +28,8 @@ enum class TAdvice {
   kUpdateTpmFirmware,
   kVirtualProcessorModel,
   kRestoreMicrosoftKeys,
-  kInstall2023Certificates
+  kInstall2023Certificates,
+  kUnsupportedProcessor
 };
 
 struct TAdviceRow {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <regex>
+#include <utility>
 
 namespace velmora::windows11 {
 
@@ -98,7 +99,7 @@ TProcessorVerdict JudgeIntel(const TProcessorIdentity& p) {
     }
     return {TCheckState::kUnknown,
             "Intel de 7.\u00aa u 8.\u00aa generaci\u00f3n: lo distingue el ID de plataforma, que "
-            "da Windows o, en Linux, /sys/devices/system/cpu/cpu0/microcode/processor_flags"};
+            "no se ve desde aqu\u00ed"};
   }
   return Met();
 }
@@ -110,8 +111,31 @@ TProcessorVerdict JudgeAmd(const TProcessorSignature& s) {
   return Met();
 }
 
-// The vendor as the report can show it: printable ASCII, without the padding.
+// The maker behind a CPUID vendor string, for the ones that made x86 processors
+// (as the Linux kernel's arch/x86/kernel/cpu/ drivers and Intel's, AMD's, VIA's and
+// Zhaoxin's manuals spell them); else the string as the report can show it: printable
+// ASCII, without the padding.
 std::string ShownVendor(const std::string& vendor) {
+  static const std::pair<const char*, const char*> kMakers[] = {
+      {"HygonGenuine", "Hygon"},
+      {"CentaurHauls", "VIA (Centaur)"},
+      {"  Shanghai  ", "Zhaoxin"},
+      {"VIA VIA VIA ", "VIA"},
+      {"CyrixInstead", "Cyrix"},
+      {"GenuineTMx86", "Transmeta"},
+      {"TransmetaCPU", "Transmeta"},
+      {"Geode by NSC", "National Semiconductor"},
+      {"NexGenDriven", "NexGen"},
+      {"RiseRiseRise", "Rise"},
+      {"SiS SiS SiS ", "SiS"},
+      {"UMC UMC UMC ", "UMC"},
+      {"Vortex86 SoC", "DM&P (Vortex86)"},
+  };
+  for (const auto& [raw, maker] : kMakers) {
+    if (vendor == raw) {
+      return maker;
+    }
+  }
   std::string shown;
   for (const char c : vendor) {
     shown += c >= 0x20 && c < 0x7F ? c : '?';

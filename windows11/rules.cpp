@@ -50,13 +50,13 @@ TOutcome Processor(const TFacts& f) {
     return NotMet(
         std::string(one ? "le falta " : "le faltan ") + JoinedList(f.missing24H2Instructions) +
             (one ? ", sin la que" : ", sin las que") + " Windows 11 24H2 y posteriores no arrancan",
-        f.hypervisor ? TAdvice::kVirtualProcessorModel : TAdvice::kNone);
+        f.hypervisor ? TAdvice::kVirtualProcessorModel : TAdvice::kUnsupportedProcessor);
   }
   switch (verdict.state) {
     case TCheckState::kMet:
       return Met();
     case TCheckState::kNotMet:
-      return NotMet(verdict.reason);
+      return NotMet(verdict.reason, TAdvice::kUnsupportedProcessor);
     default:
       return Unknown(verdict.reason, TAction::kWindowsTool);
   }
@@ -146,18 +146,20 @@ TOutcome Uefi(const TFacts& f) {
   }
   if (f.hypervisor) {
     return Unknown(
-        "arranca en modo heredado; la m\u00e1quina virtual dice en su "
-        "configuraci\u00f3n si tiene UEFI",
+        "si hay UEFI: hoy arranca en modo heredado; lo dice la configuraci\u00f3n de la "
+        "m\u00e1quina virtual",
         TAction::kVirtualMachine, TAdvice::kVirtualUefi);
   }
   if (f.tableRead) {
     return Unknown(
-        "arranca en modo heredado; si tiene UEFI se ve en la configuraci\u00f3n del "
+        "si hay UEFI: hoy arranca en modo heredado; lo dice la configuraci\u00f3n del "
         "firmware",
         TAction::kFirmwareSetup);
   }
-  return Unknown("arranca en modo heredado; como root, la tabla del firmware dice si tiene UEFI",
-                 TAction::kMoreRights);
+  return Unknown(
+      "si hay UEFI: hoy arranca en modo heredado; como root lo dice la tabla del "
+      "firmware",
+      TAction::kMoreRights);
 }
 
 bool Holds(const std::vector<std::string>& names, const char* name) {
@@ -213,7 +215,7 @@ TOutcome SecureBoot(const TFacts& f) {
     return NotMet("el firmware no lo tiene", f.hypervisor ? TAdvice::kVirtualUefi : TAdvice::kNone);
   }
   // Windows 11 asks for a machine capable of Secure Boot, not for it switched on.
-  return Met("desactivado",
+  return Met("est\u00e1 desactivado, y Windows 11 lo acepta as\u00ed",
              f.setupMode == true ? TAdvice::kRestoreSecureBootKeys : TAdvice::kEnableSecureBoot);
 }
 

@@ -290,7 +290,8 @@ TEST(ReportCommand, RequisitosAppendsTheSectionInTheReportsStyle) {
       "  Memoria               :  S\xC3\xAD (8 GB instalados)\n"
       "  Disco del sistema     :  S\xC3\xAD (256 GB, GPT)\n"
       "  UEFI                  :  S\xC3\xAD\n"
-      "  Arranque seguro       :  S\xC3\xAD (desactivado)\n"
+      "  Arranque seguro       :  S\xC3\xAD (est\xC3\xA1 desactivado, y Windows 11\n"
+      "                           lo acepta as\xC3\xAD)\n"
       "  Certificados de 2023  :  No se sabe (no se han le\xC3\xAD"
       "do las\n"
       "                           claves del firmware)\n"
@@ -403,7 +404,8 @@ TEST(ReportCommand, JsonForFleetsNamesTheMachineAndWhatToDo) {
   EXPECT_EQ(w["memory"]["memory_installed_bytes"], 8 * windows11::kGiB);
   // Accents as \u escapes, decoded again by any JSON reader.
   EXPECT_NE(run.out.find("\\u00ed"), std::string::npos);
-  EXPECT_EQ(w["secure_boot"]["text"], "S\xC3\xAD (desactivado)");
+  EXPECT_EQ(w["secure_boot"]["text"],
+            "S\xC3\xAD (est\xC3\xA1 desactivado, y Windows 11 lo acepta as\xC3\xAD)");
 }
 
 // The 2023 certificates as the JSON gives them: each certificate's presence from the

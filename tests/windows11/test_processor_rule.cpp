@@ -116,16 +116,25 @@ TEST(ProcessorRule, EachRowOfWindowsRuleAtItsEdges) {
 
 TEST(ProcessorRule, TheReasonsNameWhatIsTrue) {
   EXPECT_EQ(JudgeProcessor({{kAmd, 0x17, 0x01, 1}, "", {}, ""}).reason, "AMD anterior a Zen+");
-  EXPECT_EQ(JudgeProcessor({{"CentaurHauls", 6, 0x0F, 2}, "", {}, ""}).reason,
-            "Windows 11 no admite procesadores de CentaurHauls");
-  EXPECT_EQ(JudgeProcessor({{"  Shanghai  ", 7, 0x3B, 0}, "", {}, ""}).reason,
-            "Windows 11 no admite procesadores de Shanghai");
+  // Makers by their names, as the Linux kernel's drivers for them name the vendor strings
+  // (arch/x86/kernel/cpu/hygon.c, centaur.c, zhaoxin.c); an unknown one as it reads.
+  const std::pair<const char*, const char*> makers[] = {
+      {"HygonGenuine", "Hygon"},
+      {"CentaurHauls", "VIA (Centaur)"},
+      {"  Shanghai  ", "Zhaoxin"},
+      {"  Newmaker\x01", "Newmaker?"},
+  };
+  for (const auto& [vendor, maker] : makers) {
+    EXPECT_EQ(JudgeProcessor({{vendor, 7, 0x3B, 0}, "", {}, ""}).reason,
+              std::string("Windows 11 no admite procesadores de ") + maker);
+  }
   EXPECT_EQ(JudgeProcessor({{"", 0, 0, 0}, "", {}, ""}).reason,
             "el procesador no dice su fabricante");
-  // What would tell the two generations apart.
+  // What would tell the two generations apart, named for a person, not as a system file.
   const std::string open =
       JudgeProcessor({{kIntel, 6, 0x8E, 9}, "Intel(R) Pentium(R) CPU 4415Y", {}, ""}).reason;
-  EXPECT_NE(open.find("processor_flags"), std::string::npos) << open;
+  EXPECT_NE(open.find("ID de plataforma"), std::string::npos) << open;
+  EXPECT_EQ(open.find('/'), std::string::npos) << open;
 }
 
 }  // namespace

@@ -170,16 +170,16 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.tableRead = false;
        },
        kUnknown,
-       "No se sabe (arranca en modo heredado; como root, la tabla del firmware dice si tiene "
-       "UEFI)"},
+       "No se sabe (si hay UEFI: hoy arranca en modo heredado; como root lo dice la tabla del "
+       "firmware)"},
       {"Secure Boot off", "secure_boot", [](TFacts& f) { f.secureBoot = Known(false); }, kMet,
-       "S\u00ed (desactivado)"},
+       "S\u00ed (est\u00e1 desactivado, y Windows 11 lo acepta as\u00ed)"},
       {"Secure Boot off on firmware that has it", "secure_boot",
        [](TFacts& f) {
          f.secureBoot = Known(false);
          f.secureBootCapable = true;
        },
-       kMet, "S\u00ed (desactivado)"},
+       kMet, "S\u00ed (est\u00e1 desactivado, y Windows 11 lo acepta as\u00ed)"},
       {"Secure Boot off on firmware without it", "secure_boot",
        [](TFacts& f) {
          f.secureBoot = Known(false);
@@ -191,7 +191,7 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.secureBoot = Known(false);
          f.setupMode = true;
        },
-       kMet, "S\u00ed (desactivado)"},
+       kMet, "S\u00ed (est\u00e1 desactivado, y Windows 11 lo acepta as\u00ed)"},
       {"Secure Boot on legacy firmware", "secure_boot",
        [](TFacts& f) {
          f.firmware = Known(TFirmware::kBios);
@@ -211,8 +211,8 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.firmwareHasUefi.reset();
        },
        kUnknown,
-       "No se sabe (arranca en modo heredado; si tiene UEFI se ve en la configuraci\u00f3n del "
-       "firmware)"},
+       "No se sabe (si hay UEFI: hoy arranca en modo heredado; lo dice la configuraci\u00f3n "
+       "del firmware)"},
       {"efivars not mounted", "secure_boot",
        [](TFacts& f) { f.secureBoot = TMeasured<bool>::Unknown("sin efivarfs"); }, kUnknown,
        "No se sabe (sin efivarfs)"},
@@ -282,8 +282,24 @@ TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
       {"a virtual machine's processor model without POPCNT",
        [](TFacts& f) { f.missing24H2Instructions = {"POPCNT"}, f.hypervisor = true; }, "processor",
        "x86-64-v2"},
+      // A processor Windows 11 refuses: no setting helps; what a person can do instead.
       {"a real processor without POPCNT", [](TFacts& f) { f.missing24H2Instructions = {"POPCNT"}; },
-       "processor", ""},
+       "processor", "(ESU)"},
+      {"a 6th-generation Intel",
+       [](TFacts& f) {
+         f.processor = {"GenuineIntel", 6, 0x5E, 3};
+       },
+       "processor", "equipo nuevo"},
+      {"an AMD before Zen+",
+       [](TFacts& f) {
+         f.processor = {"AuthenticAMD", 0x17, 0x01, 1};
+       },
+       "processor", "Linux"},
+      {"another maker",
+       [](TFacts& f) {
+         f.processor = {"HygonGenuine", 0x18, 0, 1};
+       },
+       "processor", "Linux"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -155,7 +155,8 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
        [](TRecorded& m) {
          m.secureBoot = {false, true};
        },
-       std::nullopt, "secure_boot", TCheckState::kMet, "S\u00ed (desactivado)"},
+       std::nullopt, "secure_boot", TCheckState::kMet,
+       "S\u00ed (est\u00e1 desactivado, y Windows 11 lo acepta as\u00ed)"},
       {"Secure Boot not capable",
        [](TRecorded& m) {
          m.secureBoot = {false, false};
@@ -165,7 +166,8 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
        [](TRecorded& m) {
          m.secureBoot = {false, std::nullopt};
        },
-       std::nullopt, "secure_boot", TCheckState::kMet, "S\u00ed (desactivado)"},
+       std::nullopt, "secure_boot", TCheckState::kMet,
+       "S\u00ed (est\u00e1 desactivado, y Windows 11 lo acepta as\u00ed)"},
       {"neither the class nor the registry", [](TRecorded& m) { m.secureBoot = {}; }, std::nullopt,
        "secure_boot", TCheckState::kUnknown,
        "No se sabe (Windows no lo dice: msinfo32 muestra el arranque seguro)"},
@@ -182,13 +184,13 @@ TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
       {"legacy boot, an SMBIOS 2.6 table, the last before the bit",
        [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 6),
        "uefi", TCheckState::kUnknown,
-       "No se sabe (arranca en modo heredado; si tiene UEFI se ve en la configuraci\u00f3n del "
-       "firmware)"},
+       "No se sabe (si hay UEFI: hoy arranca en modo heredado; lo dice la configuraci\u00f3n "
+       "del firmware)"},
       {"legacy boot, an SMBIOS 2.4 table, whose bit means nothing yet",
        [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 4),
        "uefi", TCheckState::kUnknown,
-       "No se sabe (arranca en modo heredado; si tiene UEFI se ve en la configuraci\u00f3n del "
-       "firmware)"},
+       "No se sabe (si hay UEFI: hoy arranca en modo heredado; lo dice la configuraci\u00f3n "
+       "del firmware)"},
       {"firmware type unknown", [](TRecorded& m) { m.firmware = TFirmwareAnswer::kUnknown; },
        FirmwareTable(true, true), "uefi", TCheckState::kUnknown,
        "No se sabe (Windows no dice c\u00f3mo arranc\u00f3: msinfo32 muestra el modo de BIOS)"},
