@@ -37,7 +37,9 @@ bool HasConsoleOfItsOwn();
 void SetConsoleTitleText(std::string_view title);
 
 // Shows `prompt` on standard output and waits until Enter is pressed on the console (or
-// its input ends).
+// its input ends). On Windows the console window is first made as tall as its text, as
+// far as the screen allows, and shows it from its first line: a console opens 25 rows
+// high and scrolled to its end, with the report's start out of sight.
 void WaitForEnter(std::string_view prompt);
 
 }  // namespace velmora::platform

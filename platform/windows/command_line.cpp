@@ -96,8 +96,31 @@ void SetConsoleTitleText(std::string_view title) {
   SetConsoleTitleW(Utf8ToWide(std::string(title)).c_str());
 }
 
+namespace {
+
+// The console window as tall as the rows written so far, within what the screen holds,
+// and scrolled to the first of them.
+void ShowConsoleFromItsStart() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(output, &info)) {
+    return;
+  }
+  const COORD largest = GetLargestConsoleWindowSize(output);
+  const SHORT written = static_cast<SHORT>(info.dwCursorPosition.Y + 1);
+  SHORT rows = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
+  if (largest.Y > 0 && written > rows) {
+    rows = std::min(written, std::min(largest.Y, info.dwSize.Y));
+  }
+  const SMALL_RECT window{info.srWindow.Left, 0, info.srWindow.Right, static_cast<SHORT>(rows - 1)};
+  SetConsoleWindowInfo(output, TRUE, &window);
+}
+
+}  // namespace
+
 void WaitForEnter(std::string_view prompt) {
   WriteStandardText(stdout, prompt);
+  ShowConsoleFromItsStart();
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
   if (!input || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) {

@@ -15,6 +15,9 @@ struct TOwnConsoleRun {
   std::vector<std::wstring> shown;  // the console's rows once the prompt showed
   bool waited = false;              // still running with the prompt shown
   DWORD status = 255;               // the exit status after Enter
+  SMALL_RECT window{};              // the rows the console window showed at the prompt
+  SHORT promptRow = -1;             // the row of the prompt
+  SHORT largestRows = 0;            // the most rows the screen holds
 };
 
 namespace own_console {
@@ -128,6 +131,15 @@ inline TOwnConsoleRun ReadOwnConsole(HANDLE process, DWORD processId, const std:
   }
   if (run.failure.empty() && !Shows(run.shown, prompt)) {
     run.failure = "no prompt within a minute";
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(output, &info);
+  run.window = info.srWindow;
+  run.largestRows = GetLargestConsoleWindowSize(output).Y;
+  for (SHORT row = 0; row < static_cast<SHORT>(run.shown.size()); ++row) {
+    if (run.shown[row] == prompt) {
+      run.promptRow = row;
+    }
   }
   if (run.failure.empty()) {
     run.waited = WaitForSingleObject(process, 500) == WAIT_TIMEOUT;

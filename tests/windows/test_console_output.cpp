@@ -8,6 +8,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,12 @@ TEST(ConsoleOutput, AConsoleOfItsOwnWaitsForEnterThenEnds) {
     section = section || row.rfind(L"  TPM 2.0               :  ", 0) == 0;
   }
   EXPECT_TRUE(section) << "the Windows 11 section is not shown";
+  // The window shows the text from its first row, as tall as the text where the screen
+  // holds that many rows (a console opens 25 rows high and scrolled to its end).
+  EXPECT_EQ(run.window.Top, 0);
+  EXPECT_GT(run.promptRow, 25);
+  EXPECT_EQ(run.window.Bottom, std::min<SHORT>(run.promptRow, run.largestRows - 1))
+      << "largest " << run.largestRows;
   EXPECT_TRUE(run.waited) << "it did not wait for Enter";
   EXPECT_EQ(run.status, 0u);
 }
