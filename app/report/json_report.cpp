@@ -155,14 +155,24 @@ std::string CsvField(const json& value) {
 // The document as a header and one line, each column named by its JSON path, so that
 // the lines of many machines append into one sheet.
 std::string CsvText(const json& document) {
+  // What tells machines apart and sorts them (the first processor's name, the measures
+  // behind the requirements), then the verdict and each requirement's state.
   std::vector<std::string> paths = {"/hostname",
                                     "/system/manufacturer",
                                     "/system/product",
+                                    "/processors/0",
                                     "/version",
                                     "/source",
                                     "/long_mode",
                                     "/os_64bit",
                                     "/x86_64_level",
+                                    "/windows11/cores_and_speed/logical_processors",
+                                    "/windows11/cores_and_speed/max_mhz",
+                                    "/windows11/memory/memory_installed_bytes",
+                                    "/windows11/memory/memory_usable_bytes",
+                                    "/windows11/system_disk/system_disk_bytes",
+                                    "/windows11/system_disk/partition_style",
+                                    "/windows11/tpm/version",
                                     "/windows11/verdict",
                                     "/windows11/reasons"};
   for (const windows11::TRequirementRow& row : windows11::RequirementRows()) {

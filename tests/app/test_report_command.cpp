@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/report/json_report.h"
 #include "app/report/report_command.h"
 #include "platform/command_line.h"
 #include "platform/user_folders.h"
@@ -501,6 +502,88 @@ TEST(ReportCommand, CsvIsAHeaderAndOneLineNamedAsTheJson) {
   EXPECT_EQ(value("windows11.tpm.state"), "can_enable");
   EXPECT_EQ(value("windows11.reasons"), "");
 }
+
+#if !defined(_WIN32)
+// The lines of many machines, appended under one header as a fleet collects them, read
+// back by Python's csv module (RFC 4180 as spreadsheets read it): host names and board
+// strings with quotes and commas stay in their fields, every row has the header's
+// columns, and the columns a fleet sorts on hold the JSON's values.
+TEST(ReportCommand, CsvLinesOfManyMachinesReadBackWithACsvReader) {
+  const struct {
+    std::string host, maker, board, processor;
+    std::uint64_t installed;
+  } machines[] = {
+      {"equipo \"Ana\", planta 2", "Placas \"Buenas\"", "B450M, rev 1.0", "Ryzen 5 2400G", 8},
+      {"pc,2", "Dell Inc.", "0X3D66", "Intel(R) Core(TM) i5-7200U CPU @ 2.50GHz", 16},
+      {"sencillo", "ASUSTeK COMPUTER INC.", "UX305LA", "\"Xeon\"", 4},
+  };
+  test::TTempDir dir;
+  std::string header, sheet;
+  std::vector<nlohmann::json> documents;
+  for (const auto& m : machines) {
+    const test::Bytes table = test::TTableBuilder()
+                                  .Board(2, 1, 2, {m.maker, m.board})
+                                  .Processor(4, 1, {m.processor})
+                                  .End()
+                                  .bytes();
+    TReportProbes probes{test::SourceOf(table), [] { return true; }, [] { return true; },
+                         FixedReadiness, [&m] { return m.host; }};
+    windows11::TFacts facts = FixedWindows11Facts();
+    facts.installedBytes = windows11::TMeasured<std::uint64_t>::Of(m.installed * windows11::kGiB);
+    const TJsonReport report = MakeJsonReport(probes, [&](const auto&) { return facts; });
+    const std::size_t end = report.csv.find('\n');
+    if (header.empty()) {
+      header = report.csv.substr(0, end + 1);
+      sheet = header;
+    }
+    EXPECT_EQ(report.csv.substr(0, end + 1), header) << "one header for every machine";
+    sheet += report.csv.substr(end + 1);
+    documents.push_back(nlohmann::json::parse(report.text));
+  }
+  const std::string file =
+      dir.Write("flota.csv", std::vector<std::uint8_t>(sheet.begin(), sheet.end()));
+  const std::string command =
+      "python3 -c 'import csv, json, sys; "
+      "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\")))))' " +
+      file;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string printed;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    printed.append(buffer, got);
+  }
+  ASSERT_EQ(pclose(pipe), 0) << printed;
+  const nlohmann::json rows = nlohmann::json::parse(printed);
+  ASSERT_EQ(rows.size(), std::size(machines) + 1);
+  const nlohmann::json& names = rows[0];
+  const auto column = [&](const std::string& name) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) {
+        return i;
+      }
+    }
+    ADD_FAILURE() << "no column " << name;
+    return std::size_t{0};
+  };
+  for (std::size_t i = 0; i < std::size(machines); ++i) {
+    const nlohmann::json& row = rows[i + 1];
+    const nlohmann::json& w = documents[i]["windows11"];
+    SCOPED_TRACE(machines[i].host);
+    ASSERT_EQ(row.size(), names.size());
+    EXPECT_EQ(row[column("hostname")], machines[i].host);
+    EXPECT_EQ(row[column("processors.0")], machines[i].processor);
+    EXPECT_EQ(row[column("windows11.memory.memory_installed_bytes")],
+              w["memory"]["memory_installed_bytes"].dump());
+    EXPECT_EQ(row[column("windows11.cores_and_speed.logical_processors")], "8");
+    EXPECT_EQ(row[column("windows11.cores_and_speed.max_mhz")], "4200");
+    EXPECT_EQ(row[column("windows11.system_disk.system_disk_bytes")],
+              std::to_string(256 * windows11::kGiB));
+    EXPECT_EQ(row[column("windows11.system_disk.partition_style")], "gpt");
+    EXPECT_EQ(row[column("windows11.tpm.version")], "");
+  }
+}
+#endif
 
 // --veredicto: the exit status says Windows 11's verdict, for detection scripts.
 TEST(ReportCommand, VeredictoExitsWithTheVerdict) {
