@@ -409,6 +409,22 @@ TEST(ReportCommand, JsonForFleetsNamesTheMachineAndWhatToDo) {
             "S\xC3\xAD (est\xC3\xA1 desactivado, y Windows 11 lo acepta as\xC3\xAD)");
 }
 
+// "reasons" holds exactly the requirements not met, in the report's order: not those
+// that are met, unknown or can be switched on beside them.
+TEST(ReportCommand, JsonReasonsAreExactlyTheRequirementsNotMet) {
+  windows11::TFacts facts = FixedWindows11Facts();  // the TPM can be switched on
+  facts.processor = {"GenuineIntel", 6, 0x5E, 3};   // Skylake: refused
+  facts.installedBytes = windows11::TMeasured<std::uint64_t>::Of(2 * windows11::kGiB);
+  facts.systemDiskBytes = windows11::TMeasured<std::uint64_t>::Unknown("?");
+  const nlohmann::json w = nlohmann::json::parse(
+      RunCommand({"--json"}, test::NoTable(), std::tmpfile(), facts).out)["windows11"];
+  EXPECT_EQ(w["system_disk"]["state"], "unknown");
+  EXPECT_EQ(w["tpm"]["state"], "can_enable");
+  EXPECT_EQ(w["secure_boot"]["state"], "met");
+  EXPECT_EQ(w["reasons"], nlohmann::json::array({"processor", "memory"}));
+  EXPECT_EQ(w["verdict"], "not_capable");
+}
+
 // The 2023 certificates as the JSON gives them: each certificate's presence from the
 // firmware's key databases, and from Windows' servicing record only what it tells.
 TEST(ReportCommand, JsonCarriesTheCertificatesAndWhereTheyWereRead) {

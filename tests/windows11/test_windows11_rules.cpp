@@ -3,9 +3,11 @@
 // lines within the report's width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 
 #include "probe/line_sink.h"
 #include "probe/report_texts.h"
@@ -571,6 +573,35 @@ TEST(Windows11Rules, SizesAsTheReportShowsThem) {
   EXPECT_EQ(SizeText(64 * kGiB - 512), "64 GB");
   EXPECT_EQ(SizeText(512 * kMiB), "512 MB");
 }
+
+#if !defined(_WIN32)
+// Each advice's action as the documentation's table of advice states it, and every
+// advice there: the table is what fleet administrators read the JSON's "action" by.
+TEST(Windows11Rules, EachAdviceActsAsTheDocsTableSays) {
+  std::ifstream docs(std::string(VELMORA_FIXTURES_DIR) + "/../../docs/report.md");
+  ASSERT_TRUE(docs) << "docs/report.md";
+  const std::regex row("^\\| \u00ab(.+)\u00bb \\| `([a-z_]+)` \\|$");
+  std::vector<std::pair<std::string, std::string>> table;
+  for (std::string line; std::getline(docs, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, row)) {
+      table.emplace_back(match[1], match[2]);
+    }
+  }
+  std::size_t advices = 0;
+  for (int i = 1; *AdviceOf(static_cast<TAdvice>(i)).text != '\0'; ++i) {
+    const TAdviceRow& advice = AdviceOf(static_cast<TAdvice>(i));
+    ++advices;
+    const std::string text = advice.text;
+    const auto documented = std::find_if(table.begin(), table.end(), [&](const auto& entry) {
+      return text.rfind(entry.first, 0) == 0;
+    });
+    ASSERT_NE(documented, table.end()) << "not in the docs' table: " << text;
+    EXPECT_EQ(documented->second, ActionKey(advice.action)) << text;
+  }
+  EXPECT_EQ(advices, table.size()) << "a row of the docs' table no advice has";
+}
+#endif
 
 }  // namespace
 }  // namespace velmora::windows11
