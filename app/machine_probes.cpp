@@ -6,10 +6,10 @@
 #include "probe/long_mode.h"
 #include "tables/machine_table_source.h"
 #if defined(_WIN32)
-#include "windows11/windows_facts.h"
+#include "windows11/windows/windows_facts.h"
 #else
 #include "tables/sysfs_table_source.h"
-#include "windows11/linux_facts.h"
+#include "windows11/linux/linux_facts.h"
 #endif
 
 namespace velmora {

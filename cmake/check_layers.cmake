@@ -7,8 +7,11 @@
 #   probe/            probe/, smbios/
 #   platform/         platform/: the operating system's services
 #   tables/           tables/, smbios/, platform/
-#   windows11/        windows11/, probe/, smbios/, platform/: the rules know no platform,
-#                     the platforms' facts are read through platform/'s file reader
+#   windows11/        windows11/, probe/, smbios/, platform/: the rules know no platform
+#                     (nothing of windows11/linux/, windows11/windows/ or a system's
+#                     platform/ folder), the systems' facts are read through platform/
+#   windows11/linux/  the same, never windows11/windows/ or platform/windows/
+#   windows11/windows/ the same, never windows11/linux/ or platform/linux/
 #   forms/            forms/ itself, not its toolkits' folders: no report, no reader
 #   forms/qt/         forms/ and forms/qt/, never forms/win32/ or platform/windows/
 #   forms/win32/      forms/ and forms/win32/ (and platform/windows/system_library.h),
@@ -73,7 +76,12 @@ check_folder(smbios FALSE "smbios/" "")
 check_folder(probe FALSE "probe/;smbios/" "")
 check_folder(platform FALSE "platform/" "")
 check_folder(tables FALSE "tables/;smbios/;platform/" "")
-check_folder(windows11 FALSE "windows11/;probe/;smbios/;platform/" "")
+check_folder(windows11 TRUE "windows11/;probe/;smbios/;platform/"
+  "windows11/linux/;windows11/windows/;platform/linux/;platform/windows/")
+check_folder(windows11/linux FALSE "windows11/;probe/;smbios/;platform/"
+  "windows11/windows/;platform/windows/")
+check_folder(windows11/windows FALSE "windows11/;probe/;smbios/;platform/"
+  "windows11/linux/;platform/linux/")
 check_folder(forms TRUE "forms/" "${toolkits}")
 check_folder(forms/qt FALSE "forms/" "forms/win32/")
 # The Win32 toolkit loads the system DLLs it does not import as every Windows part does.

@@ -1,7 +1,7 @@
 // What the Windows 11 check measures of a machine. Each fact may be missing: then its
 // `unknown` says why, in Spanish, for the report's line ("sin permiso de root", ...).
-// The platforms fill it in (windows11/linux_facts.h, windows_facts.h); the rules
-// (windows11/rules.h) judge it and know no platform.
+// The systems fill it in (windows11/linux/linux_facts.h, windows/windows_facts.h); the
+// rules (windows11/rules.h) judge it and know no platform.
 #pragma once
 
 #include <cstdint>

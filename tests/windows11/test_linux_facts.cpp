@@ -14,7 +14,7 @@
 #include "support/fake_processor.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
-#include "windows11/linux_facts.h"
+#include "windows11/linux/linux_facts.h"
 #include "windows11/rules.h"
 
 namespace velmora::windows11 {

@@ -1,4 +1,4 @@
-// The Windows 11 check's facts as Windows gives them, from recorded answers of Windows'
+// The Windows 11 check's facts as Windows gives them, from modelled answers of Windows'
 // functions: a whole machine, then each source answering otherwise, failing or missing
 // (a function that Vista or 7 lacks, Wine's stubs). The lines are the rules' own, the
 // same as Linux gives for the same facts.
@@ -15,15 +15,15 @@
 #include "support/fake_processor.h"
 #include "support/table_builder.h"
 #include "windows11/rules.h"
-#include "windows11/windows_facts.h"
+#include "windows11/windows/windows_facts.h"
 
 namespace velmora::windows11 {
 namespace {
 
-// What Windows answers on a machine with everything: 8 logical processors at 2.4 GHz
+// What Windows answers (modelled) on a machine with everything: 8 logical processors at 2.4 GHz
 // (the registry's "~MHz"), 8 GB installed, 7.8 GB usable, Windows on an 80 GB GPT volume,
 // UEFI with Secure Boot on, a TPM 2.0.
-struct TRecorded {
+struct TModelled {
   std::optional<unsigned> logicalProcessors = 8;
   std::optional<unsigned> registryMhz = 2400;
   std::optional<unsigned> platformMask;  // as in most virtual machines
@@ -99,7 +99,7 @@ TRequirementResult Requirement(const TResult& result, const std::string& key) {
 }
 
 TEST(WindowsFacts, AWholeMachineAsWindowsAnswers) {
-  const TRecorded machine;
+  const TModelled machine;
   const TFacts f = GatherWindowsFacts(machine.Sources(), std::nullopt, kRyzen);
   EXPECT_EQ(f.processor.family, 0x17u);
   EXPECT_EQ(f.logicalProcessors.value, 8u);
@@ -130,119 +130,119 @@ TEST(WindowsFacts, AWholeMachineAsWindowsAnswers) {
 TEST(WindowsFacts, EachSourceAnsweringOtherwiseFailingOrMissing) {
   const struct {
     const char* what;
-    std::function<void(TRecorded&)> change;
+    std::function<void(TModelled&)> change;
     std::optional<TRawSMBiosTable> table;
     const char* key;
     TCheckState state;
     std::string text;
   } cases[] = {
-      {"TPM 2.0", [](TRecorded&) {}, std::nullopt, "tpm", TCheckState::kMet, "S\u00ed (TPM 2.0)"},
-      {"TPM 1.2", [](TRecorded& m) { m.tpm = TTpmAnswer::kVersion12; }, std::nullopt, "tpm",
+      {"TPM 2.0", [](TModelled&) {}, std::nullopt, "tpm", TCheckState::kMet, "S\u00ed (TPM 2.0)"},
+      {"TPM 1.2", [](TModelled& m) { m.tpm = TTpmAnswer::kVersion12; }, std::nullopt, "tpm",
        TCheckState::kNotMet, "No (TPM 1.2)"},
-      {"no TPM, the table names none", [](TRecorded& m) { m.tpm = TTpmAnswer::kNotFound; },
+      {"no TPM, the table names none", [](TModelled& m) { m.tpm = TTpmAnswer::kNotFound; },
        FirmwareTable(true, false), "tpm", TCheckState::kNotMet, "No (no se ve ning\u00fan TPM)"},
-      {"no TPM, no table", [](TRecorded& m) { m.tpm = TTpmAnswer::kNotFound; }, std::nullopt, "tpm",
+      {"no TPM, no table", [](TModelled& m) { m.tpm = TTpmAnswer::kNotFound; }, std::nullopt, "tpm",
        TCheckState::kNotMet, "No (no se ve ning\u00fan TPM)"},
-      {"no TPM, the table names a TPM 2.0", [](TRecorded& m) { m.tpm = TTpmAnswer::kNotFound; },
+      {"no TPM, the table names a TPM 2.0", [](TModelled& m) { m.tpm = TTpmAnswer::kNotFound; },
        FirmwareTable(true, true), "tpm", TCheckState::kCanEnable,
        "Se puede activar (TPM 2.0 desactivado)"},
-      {"tbs.dll or Tbsi_GetDeviceInfo missing", [](TRecorded& m) { m.tpm = TTpmAnswer::kUnknown; },
+      {"tbs.dll or Tbsi_GetDeviceInfo missing", [](TModelled& m) { m.tpm = TTpmAnswer::kUnknown; },
        FirmwareTable(true, true), "tpm", TCheckState::kUnknown,
        "No se sabe (Windows no da la informaci\u00f3n del TPM: tpm.msc la muestra)"},
-      {"Secure Boot on", [](TRecorded&) {}, std::nullopt, "secure_boot", TCheckState::kMet,
+      {"Secure Boot on", [](TModelled&) {}, std::nullopt, "secure_boot", TCheckState::kMet,
        "S\u00ed (activado)"},
       {"Secure Boot capable, off",
-       [](TRecorded& m) {
+       [](TModelled& m) {
          m.secureBoot = {false, true};
        },
        std::nullopt, "secure_boot", TCheckState::kMet,
        "S\u00ed (est\u00e1 desactivado, y Windows 11 lo acepta as\u00ed)"},
       {"Secure Boot not capable",
-       [](TRecorded& m) {
+       [](TModelled& m) {
          m.secureBoot = {false, false};
        },
        std::nullopt, "secure_boot", TCheckState::kNotMet, "No (el firmware no lo tiene)"},
       {"the registry's state only, off",
-       [](TRecorded& m) {
+       [](TModelled& m) {
          m.secureBoot = {false, std::nullopt};
        },
        std::nullopt, "secure_boot", TCheckState::kMet,
        "S\u00ed (est\u00e1 desactivado, y Windows 11 lo acepta as\u00ed)"},
-      {"neither the class nor the registry", [](TRecorded& m) { m.secureBoot = {}; }, std::nullopt,
+      {"neither the class nor the registry", [](TModelled& m) { m.secureBoot = {}; }, std::nullopt,
        "secure_boot", TCheckState::kUnknown,
        "No se sabe (Windows no lo dice: msinfo32 muestra el arranque seguro)"},
-      {"firmware UEFI", [](TRecorded&) {}, std::nullopt, "uefi", TCheckState::kMet, "S\u00ed"},
+      {"firmware UEFI", [](TModelled&) {}, std::nullopt, "uefi", TCheckState::kMet, "S\u00ed"},
       {"legacy boot, the table says UEFI",
-       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(true, true), "uefi",
+       [](TModelled& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(true, true), "uefi",
        TCheckState::kCanEnable, "Se puede activar (arranca en modo heredado)"},
       {"legacy boot, the table says no UEFI",
-       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true),
+       [](TModelled& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true),
        "uefi", TCheckState::kNotMet, "No (el firmware solo arranca en modo heredado)"},
       {"legacy boot, an SMBIOS 2.7 table without UEFI",
-       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 7),
+       [](TModelled& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 7),
        "uefi", TCheckState::kNotMet, "No (el firmware solo arranca en modo heredado)"},
       {"legacy boot, an SMBIOS 2.6 table, the last before the bit",
-       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 6),
+       [](TModelled& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 6),
        "uefi", TCheckState::kUnknown,
        "No se sabe (si hay UEFI: hoy arranca en modo heredado; lo dice la configuraci\u00f3n "
        "del firmware)"},
       {"legacy boot, an SMBIOS 2.4 table, whose bit means nothing yet",
-       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 4),
+       [](TModelled& m) { m.firmware = TFirmwareAnswer::kBios; }, FirmwareTable(false, true, 2, 4),
        "uefi", TCheckState::kUnknown,
        "No se sabe (si hay UEFI: hoy arranca en modo heredado; lo dice la configuraci\u00f3n "
        "del firmware)"},
-      {"firmware type unknown", [](TRecorded& m) { m.firmware = TFirmwareAnswer::kUnknown; },
+      {"firmware type unknown", [](TModelled& m) { m.firmware = TFirmwareAnswer::kUnknown; },
        FirmwareTable(true, true), "uefi", TCheckState::kUnknown,
        "No se sabe (Windows no dice c\u00f3mo arranc\u00f3: msinfo32 muestra el modo de BIOS)"},
       {"firmware type unknown, Secure Boot on",
-       [](TRecorded& m) { m.firmware = TFirmwareAnswer::kUnknown; }, FirmwareTable(true, true),
+       [](TModelled& m) { m.firmware = TFirmwareAnswer::kUnknown; }, FirmwareTable(true, true),
        "secure_boot", TCheckState::kUnknown, "No se sabe (depende de UEFI)"},
-      {"installed memory from Windows", [](TRecorded&) {}, FirmwareTable(true, true), "memory",
+      {"installed memory from Windows", [](TModelled&) {}, FirmwareTable(true, true), "memory",
        TCheckState::kMet, "S\u00ed (8 GB instalados)"},
-      {"installed memory failing: the table's sum", [](TRecorded& m) { m.installedKib.reset(); },
+      {"installed memory failing: the table's sum", [](TModelled& m) { m.installedKib.reset(); },
        FirmwareTable(true, true), "memory", TCheckState::kMet, "S\u00ed (4 GB instalados)"},
       {"installed memory 0, no table: what is usable",
-       [](TRecorded& m) {
+       [](TModelled& m) {
          m.installedKib = 0;
          m.usableBytes = 3900ull * 1024 * 1024;
        },
        std::nullopt, "memory", TCheckState::kMet, "S\u00ed (3,8 GB utilizables: 4 GB instalados)"},
-      {"a GPT volume of 64 GB", [](TRecorded& m) { m.volume.bytes = 64 * kGiB; }, std::nullopt,
+      {"a GPT volume of 64 GB", [](TModelled& m) { m.volume.bytes = 64 * kGiB; }, std::nullopt,
        "system_disk", TCheckState::kMet, "S\u00ed (64 GB, GPT)"},
-      {"a volume of 63.9 GB", [](TRecorded& m) { m.volume.bytes = 64 * kGiB - 100'000'000; },
+      {"a volume of 63.9 GB", [](TModelled& m) { m.volume.bytes = 64 * kGiB - 100'000'000; },
        std::nullopt, "system_disk", TCheckState::kNotMet, "No (63,9 GB, GPT; pide 64 GB)"},
       {"an MBR disk",
-       [](TRecorded& m) {
+       [](TModelled& m) {
          m.volume.bytes = 256 * kGiB;
          m.volume.style = TPartitionStyle::kMbr;
        },
        std::nullopt, "system_disk", TCheckState::kMet,
        "S\u00ed (256 GB, MBR; MBR2GPT de Windows lo pasa a GPT, luego se activa UEFI)"},
       {"a RAW disk",
-       [](TRecorded& m) {
+       [](TModelled& m) {
          m.volume = {80 * kGiB, std::nullopt, true, {}};
        },
        std::nullopt, "system_disk", TCheckState::kMet, "S\u00ed (80 GB)"},
       {"no volume",
-       [](TRecorded& m) {
+       [](TModelled& m) {
          m.volume = {std::nullopt, std::nullopt, false, "sin volumen"};
        },
        std::nullopt, "system_disk", TCheckState::kUnknown,
        "No se sabe (sin volumen: Administraci\u00f3n de discos lo muestra)"},
-      {"no speed anywhere", [](TRecorded& m) { m.registryMhz.reset(); }, std::nullopt,
+      {"no speed anywhere", [](TModelled& m) { m.registryMhz.reset(); }, std::nullopt,
        "cores_and_speed", TCheckState::kUnknown,
        "No se sabe (ni el firmware ni Windows dicen la velocidad: la muestra la "
        "configuraci\u00f3n del firmware)"},
-      {"the registry's speed 0, no table", [](TRecorded& m) { m.registryMhz = 0; }, std::nullopt,
+      {"the registry's speed 0, no table", [](TModelled& m) { m.registryMhz = 0; }, std::nullopt,
        "cores_and_speed", TCheckState::kUnknown,
        "No se sabe (ni el firmware ni Windows dicen la velocidad: la muestra la "
        "configuraci\u00f3n del firmware)"},
-      {"one logical processor", [](TRecorded& m) { m.logicalProcessors = 1; }, std::nullopt,
+      {"one logical processor", [](TModelled& m) { m.logicalProcessors = 1; }, std::nullopt,
        "cores_and_speed", TCheckState::kNotMet, "No (1 procesador l\u00f3gico; pide 2)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TRecorded machine;
+    TModelled machine;
     c.change(machine);
     const TResult result = Judge(GatherWindowsFacts(machine.Sources(), c.table, kRyzen));
     const TRequirementResult r = Requirement(result, c.key);
@@ -270,7 +270,7 @@ TEST(WindowsFacts, AModuleOfUnknownSizeCountsOnlyWhenTheRestIsEnough) {
     raw.Data = builder.End().bytes();
     return raw;
   };
-  TRecorded machine;
+  TModelled machine;
   machine.installedKib.reset();
   const TFacts enough = GatherWindowsFacts(machine.Sources(), table({4096, 4096, 0xFFFF}), kRyzen);
   EXPECT_EQ(enough.installedBytes.value, 8 * kGiB);
@@ -297,7 +297,7 @@ TEST(WindowsFacts, ThePlatformIdFromTheRegistryDecidesStepping9) {
                {std::nullopt, TCheckState::kUnknown}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask.value_or(999));
-    TRecorded machine;
+    TModelled machine;
     machine.platformMask = c.mask;
     const TFacts f = GatherWindowsFacts(machine.Sources(), std::nullopt, amberLake);
     EXPECT_EQ(Requirement(Judge(f), "processor").state, c.state);
@@ -318,7 +318,7 @@ TEST(WindowsFacts, TheTpmUpdateAdviceFollowsCharacteristicsBit3) {
                {true, 0x10, false}, {false, 0x08, true}, {false, 0x04, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.visible << " " << int{c.characteristics});
-    TRecorded machine;
+    TModelled machine;
     machine.tpm = c.visible ? TTpmAnswer::kVersion12 : TTpmAnswer::kNotFound;
     const TFacts f = GatherWindowsFacts(
         machine.Sources(), FirmwareTable(true, true, 3, 2, 1, c.characteristics), kRyzen);
@@ -338,7 +338,7 @@ TEST(WindowsFacts, TheMachinesModelFromTypeOne) {
   raw.MajorVersion = 3;
   raw.MinorVersion = 2;
   raw.Data = builder.End().bytes();
-  const TFacts f = GatherWindowsFacts(TRecorded().Sources(), raw, kRyzen);
+  const TFacts f = GatherWindowsFacts(TModelled().Sources(), raw, kRyzen);
   EXPECT_EQ(f.systemManufacturer, "Microsoft Corporation");
   EXPECT_EQ(f.systemProduct, "Surface Studio 2");
 }
@@ -346,7 +346,7 @@ TEST(WindowsFacts, TheMachinesModelFromTypeOne) {
 // The key databases from the firmware's variables, which Windows gives an administrator
 // alone: the line says so otherwise, and who could read them.
 TEST(WindowsFacts, TheSecureBootKeysFromTheFirmwaresVariables) {
-  TRecorded machine;
+  TModelled machine;
   TFacts f = GatherWindowsFacts(machine.Sources(), std::nullopt, kRyzen);
   EXPECT_EQ(Judge(f).certificates.text,
             "No se sabe (Windows solo deja leer las claves del firmware a un administrador)");
@@ -389,7 +389,7 @@ TEST(WindowsFacts, TheCertificatesFromWindowsServicingRecord) {
       {"NotStarted", std::nullopt, admin, TAdvice::kNone, TAction::kMoreRights},
   };
   for (const auto& c : cases) {
-    TRecorded machine;
+    TModelled machine;
     machine.servicing = TCertificateServicing{c.status, c.capable};
     const TFacts f = GatherWindowsFacts(machine.Sources(), std::nullopt, kRyzen);
     const TRequirementResult line = Judge(f).certificates;
@@ -401,7 +401,7 @@ TEST(WindowsFacts, TheCertificatesFromWindowsServicingRecord) {
   }
 
   // The firmware's variables, where they answer, come first.
-  TRecorded administrator;
+  TModelled administrator;
   administrator.servicing = TCertificateServicing{"Updated", 2};
   administrator.keys = TMeasured<TSecureBootKeys>::Of(
       {{"Microsoft Corporation KEK CA 2011"}, {"Microsoft Windows Production PCA 2011"}});
@@ -451,7 +451,7 @@ TEST(WindowsFacts, RawAnswersDecoded) {
 #endif
 
   // Secure Boot off in the registry, nothing else known: the JSON's "capable" stays null.
-  TRecorded registryOff;
+  TModelled registryOff;
   registryOff.secureBoot = SecureBootFromRegistry(0);
   const TFacts f = GatherWindowsFacts(registryOff.Sources(), std::nullopt, kRyzen);
   EXPECT_EQ(f.secureBootCapable, std::nullopt);

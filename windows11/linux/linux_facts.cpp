@@ -1,4 +1,4 @@
-#include "windows11/linux_facts.h"
+#include "windows11/linux/linux_facts.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "platform/windows/system_library.h"
 #include "platform/windows/unique_handle.h"
 #include "windows11/signature_lists.h"
-#include "windows11/windows_facts.h"
+#include "windows11/windows/windows_facts.h"
 
 namespace velmora::windows11 {
 

@@ -1,4 +1,4 @@
-#include "windows11/windows_facts.h"
+#include "windows11/windows/windows_facts.h"
 
 #include "windows11/table_facts.h"
 
