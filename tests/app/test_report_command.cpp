@@ -436,6 +436,10 @@ TEST(ReportCommand, JsonCarriesTheCertificatesAndWhereTheyWereRead) {
   windows11::TFacts record = FixedWindows11Facts();
   record.certificateServicing = windows11::TCertificateServicing{"Updated", 2};
   record.secureBootKeysSource = "servicing_registry";
+  windows11::TFacts running = record;
+  running.certificateServicing = windows11::TCertificateServicing{"InProgress", 0};
+  windows11::TFacts notStarted = record;
+  notStarted.certificateServicing = windows11::TCertificateServicing{"NotStarted", {}};
   const struct {
     const windows11::TFacts& facts;
     const char* state;
@@ -448,6 +452,19 @@ TEST(ReportCommand, JsonCarriesTheCertificatesAndWhereTheyWereRead) {
        true,
        nullptr,
        {{"status", "Updated"}, {"windows_uefi_ca_2023_capable", 2}}},
+      // What the record does not tell stays null.
+      {running,
+       "not_met",
+       nullptr,
+       false,
+       nullptr,
+       {{"status", "InProgress"}, {"windows_uefi_ca_2023_capable", 0}}},
+      {notStarted,
+       "unknown",
+       nullptr,
+       nullptr,
+       nullptr,
+       {{"status", "NotStarted"}, {"windows_uefi_ca_2023_capable", nullptr}}},
   };
   for (const auto& c : cases) {
     const nlohmann::json c23 =
