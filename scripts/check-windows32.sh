@@ -13,7 +13,6 @@ export LC_ALL=C.UTF-8
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 cd "$(dirname "$0")/.."
 win32=$PWD/build-windows32 linux=$PWD/build
-shared=${VELMORA_SHARED_DUMPS:-../shared/smbios-dumps}
 export VELMORA_WINE32=$win32/wine32
 export WINEPREFIX=$win32/wineprefix
 run=scripts/windows32-run.sh
@@ -34,9 +33,12 @@ checks() {
   echo "32-bit set-up (packages, QEMU, prefix): $(($(date +%s) - started)) s"
 
   echo "== velmora-report.exe (i686) and velmora-report give the same bytes"
-  # Two runs at a time: each keeps about one core busy, and none opens a window.
+  # The project's own tables: every shared table is read by the i686 reader in
+  # test_real_tables below and by the 64-bit program in check-windows.sh; each run here
+  # costs seconds of emulated processor, so the shared ones are not run twice. Two runs
+  # at a time: each keeps about one core busy, and none opens a window.
   local dump dumps=()
-  for dump in "$shared"/*/raw/*.bin "$shared"/*/dumpbin/*.bin tests/fixtures/*/*.bin; do
+  for dump in tests/fixtures/*/*.bin; do
     if [ -f "$dump" ]; then dumps+=("$dump"); fi
   done
   export -f compare_report
@@ -69,7 +71,9 @@ checks() {
   echo "the 32-bit Windows is told that Windows 11 needs a clean install"
 
   echo "== the 32-bit build's tests"
-  (cd build-windows32 && ctest --output-on-failure)
+  # All but the scaled displays' runs: drawing at 144 DPI is the same code on both
+  # widths, and the 64-bit tests run it.
+  (cd build-windows32 && ctest --output-on-failure -E '_at_144dpi$|^test_scaled_windows$')
 
   echo "== the answer, end to end: velmora.exe (i686) in 32-bit Windows"
   local report
