@@ -8,6 +8,8 @@ set -euo pipefail
 # LC_ALL=C a folder named in Cyrillic or Greek cannot be made).
 export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/.."
+section_check=windows-test
+source scripts/sections.sh
 win64=build-windows64 win32=build-windows32 linux=build
 shared=${VELMORA_SHARED_DUMPS:-../shared/smbios-dumps}
 
@@ -18,19 +20,19 @@ display=(scripts/on-virtual-display.sh 1600x1200x24)
 # A wineserver left from another display would keep its windows there.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 
-echo "== the Linux window's screenshot, for the Windows window to be compared with"
+section "the Linux window's screenshot, for the Windows window to be compared with"
 if [ ! -f "$linux/artifacts/main-window.bmp" ]; then
   (cd "$linux" && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PWD/runtime" \
     tests/test_main_window windowHasItsSizeFrameAndPlace >/dev/null)
 fi
 
-echo "== tests under Wine"
+section "tests under Wine"
 "${display[@]}" bash -c "cd '$win64' && ctest --output-on-failure"
 # Ended, and waited for: a program started while the server is going down may not start.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w 2>/dev/null || true
 
-echo "== velmora-report.exe and velmora-report give the same bytes"
+section "velmora-report.exe and velmora-report give the same bytes"
 # One Wine server for every run that follows, and two runs at a time: each keeps about one
 # core busy, and none opens a window.
 /usr/lib/wine/wineserver -p
@@ -66,7 +68,7 @@ printf '%s\0' "${dumps[@]}" |
   { echo "velmora-report.exe and velmora-report differ (above)" >&2; exit 1; }
 echo "${#dumps[@]} tables give the same report (with CR LF line ends)"
 
-echo "== --requisitos and --json give the Linux command's bytes too"
+section "--requisitos and --json give the Linux command's bytes too"
 # The Windows 11 check describes the machine each runs on: the comparison leaves it out,
 # the section and the JSON's "windows11".
 without_windows11() {
@@ -98,7 +100,7 @@ for dump in tests/fixtures/dumpbin/*.bin; do
 done
 echo "the same requirements and JSON for every fixture (with CR LF line ends)"
 
-echo "== the Windows 11 check on Windows' own answers (Wine's)"
+section "the Windows 11 check on Windows' own answers (Wine's)"
 bash scripts/check-windows11-answers.sh scripts/wine-run.sh "$win64/app/velmora-report.exe"
 
 for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
@@ -141,16 +143,17 @@ for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
   fi
 done
 
-echo "== the oldest Windows each program starts on (its imports and PE header)"
+section "the oldest Windows each program starts on (its imports and PE header)"
 bash scripts/check-oldest-windows.sh "$win64/app/velmora.exe" "$win64/app/velmora-report.exe" \
   "$win64/app/velmora-windows11.exe" "$win32/app/velmora.exe" "$win32/app/velmora-report.exe" \
   "$win32/app/velmora-windows11.exe"
 
-echo "== the installer: install, shortcut, start, upgrade, removal, for the user and for all"
+section "the installer: install, shortcut, start, upgrade, removal, for the user and for all"
 "${display[@]}" bash scripts/check-installer.sh "$win64"
 
-echo "== start-up of the window program (a window manager gives it its frame)"
+section "start-up of the window program (a window manager gives it its frame)"
 "${display[@]}" bash -c "openbox >/dev/null 2>&1 & sleep 1; scripts/wine-run.sh '$win64/tests/windows/velmora_startup_bench.exe'" ||
   echo "(the start-up benchmark did not finish)"
 /usr/lib/wine/wineserver -k 2>/dev/null || true
+end_section
 echo "Windows build: all checks passed"

@@ -12,6 +12,8 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 cd "$(dirname "$0")/.."
+section_check=windows32-test
+source scripts/sections.sh
 win32=$PWD/build-windows32 linux=$PWD/build
 export VELMORA_WINE32=$win32/wine32
 export WINEPREFIX=$win32/wineprefix
@@ -27,12 +29,13 @@ compare_report() {  # $1: a table; says so and fails when the two reports differ
 }
 
 checks() {
+  section "the 32-bit prefix"
   "$run" build-windows32/app/velmora-report.exe --version >/dev/null  # makes the prefix
   /usr/lib/wine/wineserver -w
   /usr/lib/wine/wineserver -p  # one server for every run that follows
   echo "32-bit set-up (packages, QEMU, prefix): $(($(date +%s) - started)) s"
 
-  echo "== velmora-report.exe (i686) and velmora-report give the same bytes"
+  section "velmora-report.exe (i686) and velmora-report give the same bytes"
   # The project's own tables: every shared table is read by the i686 reader in
   # test_real_tables below and by the 64-bit program in check-windows.sh; each run here
   # costs seconds of emulated processor, so the shared ones are not run twice. Two runs
@@ -48,7 +51,7 @@ checks() {
     { echo "velmora-report.exe (i686) and velmora-report differ (above)" >&2; return 1; }
   echo "${#dumps[@]} tables give the same report (with \"Tu Windows es de      :  32bits\" and CR LF)"
 
-  echo "== a 32-bit program on a 64-bit Windows answers 64 bits"
+  section "a 32-bit program on a 64-bit Windows answers 64 bits"
   # A 64-bit Windows has c:\windows\syswow64, which this 32-bit prefix lacks until now.
   local syswow64=$WINEPREFIX/drive_c/windows/syswow64 line
   mkdir "$syswow64"
@@ -58,11 +61,11 @@ checks() {
     { echo "with c:\\windows\\syswow64 it says \"$line\"" >&2; return 1; }
   echo "$line"
 
-  echo "== the oldest Windows the 32-bit programs start on"
+  section "the oldest Windows the 32-bit programs start on"
   bash scripts/check-oldest-windows.sh build-windows32/app/velmora.exe build-windows32/app/velmora-report.exe \
     build-windows32/app/velmora-windows11.exe
 
-  echo "== the Windows 11 check on Windows' own answers (the 32-bit Wine's)"
+  section "the Windows 11 check on Windows' own answers (the 32-bit Wine's)"
   bash scripts/check-windows11-answers.sh "$run" build-windows32/app/velmora-report.exe
   # A 32-bit Windows is told that Windows 11 comes only in 64 bits, by a clean install.
   "$run" build-windows32/app/velmora-report.exe --requisitos | tr -d '\r' | tr '\n' ' ' | tr -s ' ' |
@@ -70,12 +73,12 @@ checks() {
     { echo "the 32-bit Windows is not told of the clean install" >&2; return 1; }
   echo "the 32-bit Windows is told that Windows 11 needs a clean install"
 
-  echo "== the 32-bit build's tests"
+  section "the 32-bit build's tests"
   # All but the scaled displays' runs: drawing at 144 DPI is the same code on both
   # widths, and the 64-bit tests run it.
   (cd build-windows32 && ctest --output-on-failure -E '_at_144dpi$|^test_scaled_windows$')
 
-  echo "== the answer, end to end: velmora.exe (i686) in 32-bit Windows"
+  section "the answer, end to end: velmora.exe (i686) in 32-bit Windows"
   local report
   verdict() {  # $1: the processor's description; then the lines the window must show
     local what=$1 line
@@ -95,6 +98,7 @@ checks() {
   report=$(QEMU_CPU=pentium3 "$run" build-windows32/tests/windows/window_report.exe)
   verdict "a Pentium III (no long mode)" "  Tu Procesador Soporta :  32bits (x86)" \
     "  Tu Windows es de      :  32bits"
+  end_section
 }
 
 if [ "${1:-}" = --on-display ]; then  # the second half, on the virtual display
@@ -102,7 +106,7 @@ if [ "${1:-}" = --on-display ]; then  # the second half, on the virtual display
   exit
 fi
 
-echo "== the 32-bit Wine"
+section "the 32-bit Wine"
 started=$(date +%s)
 bash scripts/windows32-setup.sh "$VELMORA_WINE32"
 "$run" register
@@ -114,6 +118,7 @@ trap cleanup EXIT
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 
 export started
+end_section
 # As large as check-windows.sh's (the Windows 11 window at 144 DPI).
 scripts/on-virtual-display.sh 1600x1200x24 bash "$self" --on-display
 echo "32-bit Windows build: all checks passed"
