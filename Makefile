@@ -10,13 +10,13 @@ export SOURCE_DATE_EPOCH
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all help deps build run test sanitize-build test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-test windows32-test mutants clean
+.PHONY: all help deps build run test sanitize-build test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-test windows32-test release release-check mutants clean
 
 all: build
 
 ## help: this list of targets
 help:
-	@sed -n 's/^## \([a-z0-9-]*\): /\1\t/p' $(MAKEFILE_LIST) | expand -t 18
+	@sed -n 's/^## \([a-z0-9-]*\): /\1\t/p; s/^##   /\t  /p' $(MAKEFILE_LIST) | expand -t 18
 
 ## deps: install the Debian packages that running Velmora needs
 ## build: build the programs in $(BUILD)
@@ -33,6 +33,11 @@ help:
 ## firmware-test: the Windows 11 check in QEMU machines on real firmware
 ## fuzz: the libFuzzer targets, FUZZ_SECONDS each
 ## mutants: small faults in the lines changed since BASE; what no test caught
+## release: every release file in build-release/: MSIs, zips, .debs, SHA256SUMS, apt/
+##   signed when given SIGN_PKCS12=<file> SIGN_PASSWORD_FILE=<file>, or
+##   SIGN_PKCS11_MODULE=<module> SIGN_PKCS11_KEY=<uri> SIGN_CERT=<file>; timestamped with
+##   SIGN_TIMESTAMP_URL=<url>; the apt repository signed with GPG_HOME=<dir> GPG_KEY=<id>
+## release-check: a release signed with throwaway keys, checked as users and apt meet it
 ## clean: remove every build folder
 
 deps:
@@ -120,6 +125,16 @@ windows-test: windows build
 # end-to-end answer on a processor with and without long mode.
 windows32-test: windows build
 	bash scripts/check-windows32.sh
+
+# The release: what `make windows` and `make package` built, signed where a certificate
+# and a key are given (scripts/make-release.sh); checked with throwaway ones.
+release: windows package
+	@bash scripts/install-deps.sh release
+	bash scripts/make-release.sh
+
+release-check: windows package
+	@bash scripts/install-deps.sh release
+	bash scripts/check-release.sh
 
 # The Windows 11 check on real firmware: QEMU boots Debian's kernel on OVMF and SeaBIOS,
 # with swtpm's TPMs, and runs velmora-report inside each machine (scripts/firmware-test.sh).

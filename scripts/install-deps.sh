@@ -2,6 +2,7 @@
 # Installs the Debian packages that a task needs, but only those that are missing. Runs
 # apt-get as root, or through sudo.
 #   install-deps.sh GROUP...   with GROUP: run test m32 fuzz package bench firmware windows
+#                              release
 set -euo pipefail
 
 declare -A groups=(
@@ -12,6 +13,7 @@ declare -A groups=(
   [package]="dpkg-dev lintian"
   [bench]="valgrind dmidecode bc"
   [firmware]="qemu-system-x86 ovmf swtpm swtpm-tools busybox-static fdisk e2fsprogs binutils efitools openssl"
+  [release]="osslsigncode apt-utils gnupg zip msitools openssl"
   [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox wixl msitools zip librsvg2-bin"
 )
 
