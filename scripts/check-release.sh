@@ -125,7 +125,8 @@ scripts/wine-run.sh msiexec /x "Z:$PWD/$out/velmora-1.0.0-x64.msi" /qn ALLUSERS=
 echo "installed for all users, \"$version\", removed"
 
 section "apt: the signed repository, an install, an upgrade, a purge"
-if dpkg-query -W velmora-report >/dev/null 2>&1; then
+installed() { dpkg-query -W -f='${db:Status-Abbrev}' velmora-report 2>/dev/null | grep -q '^ii'; }
+if installed; then
   fail "velmora-report is installed on this machine: the apt check would replace it"
 fi
 apt_get() {
@@ -153,7 +154,7 @@ use_repository "$keys/newer/apt"
 apt_get install -y --only-upgrade velmora-report >/dev/null
 [ "$(dpkg-query -W -f='${Version}' velmora-report)" = 1.0.0+prueba1 ] || fail "apt did not upgrade"
 apt_get purge -y velmora-report >/dev/null
-! dpkg-query -W velmora-report >/dev/null 2>&1 || fail "velmora-report is still installed"
+! installed || fail "velmora-report is still installed"
 installed_here=
 echo "installed 1.0.0 from the signed repository, upgraded to 1.0.0+prueba1, purged"
 end_section
