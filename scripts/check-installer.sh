@@ -71,14 +71,15 @@ names() {
 # What the prefix holds: its files (but the temporary ones) and its registry keys.
 files() { (cd "$drive" && find . -path './users/*/Temp' -prune -o -print | grep -v '/Temp/' | sort); }
 keys() { cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sed -n 's/^\(\[.*\]\) [0-9]*$/\1/p' | sort; }
-# The installed programs' entries named Velmora, as "key version publisher" (a 32-bit
-# installer's under Wow6432Node).
+# The installed programs' entries named Velmora, as "key version publisher help about
+# size" (a 32-bit installer's under Wow6432Node).
 entries() {
   "$server" -w
-  awk '/^\[Software\\\\(Wow6432Node\\\\)?Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\/ { key = $1; name = ""; v = ""; p = "" }
+  awk '/^\[Software\\\\(Wow6432Node\\\\)?Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\/ { key = $1; name = ""; v = ""; p = ""; h = ""; a = ""; z = "" }
        /^"DisplayName"="Velmora"$/ { name = 1 }
        /^"DisplayVersion"=/ { v = $0 } /^"Publisher"=/ { p = $0 }
-       /^$/ { if (key != "" && name) print key, v, p; key = "" }' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"
+       /^"HelpLink"=/ { h = $0 } /^"URLInfoAbout"=/ { a = $0 } /^"Size"=/ { z = $0 }
+       /^$/ { if (key != "" && name) print key, v, p, h, a, z; key = "" }' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"
 }
 # The installed product's icon, as Windows Installer registers it (ProductIcon, which
 # the list of installed programs shows), when its file is there.
@@ -121,6 +122,10 @@ check_scope() {  # $1: what the installs add to msiexec's command line; $2: the 
   [ "$(echo "$entry" | grep -c .)" -eq 1 ] || fail "not one entry in the installed programs"
   echo "$entry" | grep -q "\"DisplayVersion\"=\"$version\" \"Publisher\"=\"Tarnwick\"" ||
     fail "the entry lacks its version or publisher"
+  # "Apps & features": the help and about links, and the size (Windows Installer's
+  # ARPSIZE, in KiB: Wine keeps it as "Size").
+  echo "$entry" | grep -qE '"HelpLink"="https://[^"]+" "URLInfoAbout"="https://[^"]+" "Size"="[1-9][0-9]{3,}"' ||
+    fail "the entry lacks its links or its size"
   icon=$(product_icon) || fail "no product icon registered, or its file is missing"
   echo "icon: $icon"
   echo "installed: both programs, the shortcut and the entry"

@@ -119,8 +119,14 @@ for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
     esac
   done
   echo "imports only KnownDLLs: $(echo $dlls)"
-  # The resources: icon, version strings (UTF-16) and the manifest.
-  for text in MAINICON COMENTARIOS Tarnwick Velmora 1.0.0.0 0.0.0.0 "Obtén la Arquitectura de tu CPU."; do
+  # The resources: icon, version strings (UTF-16) and the manifest; the window program
+  # keeps its original's product version, the other two say what they are.
+  case $exe in
+    */velmora.exe) own=(0.0.0.0) ;;
+    */velmora-report.exe) own=("Velmora: informe y requisitos de Windows 11 en la consola" velmora-report.exe) ;;
+    */velmora-windows11.exe) own=("Velmora: ¿puede este equipo pasar a Windows 11?" velmora-windows11.exe) ;;
+  esac
+  for text in MAINICON COMENTARIOS Tarnwick Velmora 1.0.0.0 "Obtén la Arquitectura de tu CPU." "${own[@]}"; do
     pattern=$(printf '%s' "$text" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n' | sed 's/../\\x&/g')
     LC_ALL=C grep -qaP "$pattern" "$exe" || { echo "$exe lacks the resource text '$text'" >&2; exit 1; }
   done

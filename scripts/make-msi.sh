@@ -32,8 +32,10 @@ cp "$folder/velmora.exe" "$folder/velmora-report.exe" "$folder/velmora-windows11
   "$here/resources/windows/velmora.ico" \
   "$here/resources/windows/velmora.ps1" "$work/"
 touch -d "@$epoch" "$work"/*  # the times stored in the cabinet
+# The installed size in KiB, for "Apps & features" (ARPSIZE).
+size_kib=$(( ($(cat "$work"/* | wc -c) + 1023) / 1024 ))
 (cd "$work" && wixl -a "$arch" -o velmora.msi \
-  -D Version="$version" -D NextVersion="$next_version" -D Files=. -D ProgramFiles=$program_files -D Win64=$win64 \
+  -D Version="$version" -D NextVersion="$next_version" -D SizeKib="$size_kib" -D Files=. -D ProgramFiles=$program_files -D Win64=$win64 \
   -D ProductCode="$(uuid "product $version $arch")" \
   -D UpgradeCode="$(uuid "upgrade")" \
   -D ProgramsGuid="$(uuid "programs $arch")" -D MenuGuid="$(uuid "menu $arch")" \
