@@ -31,11 +31,15 @@ foreach(program velmora velmora-report velmora-windows11)
     VERBATIM)
   list(APPEND shipped ${exe} ${exe}.debug)
 endforeach()
+# The shipped files carry SOURCE_DATE_EPOCH's time, older than what was packed before
+# them: the installer and the archive also follow the programs themselves and the
+# sources of the extras, whose times are real, so that a rebuild repacks them.
+set(programs velmora velmora-report velmora-windows11)
 set(name velmora-${PROJECT_VERSION}-${arch})
 add_custom_command(OUTPUT ${dist}/${name}.msi
   COMMAND ${stamped} bash ${PROJECT_SOURCE_DIR}/scripts/make-msi.sh ${arch} ${PROJECT_VERSION}
     ${dist} ${dist}/${name}.msi
-  DEPENDS ${shipped} ${PROJECT_SOURCE_DIR}/scripts/make-msi.sh ${PROJECT_SOURCE_DIR}/scripts/msi-normalise.pl
+  DEPENDS ${shipped} ${programs} ${PROJECT_SOURCE_DIR}/scripts/make-msi.sh ${PROJECT_SOURCE_DIR}/scripts/msi-normalise.pl
     ${PROJECT_SOURCE_DIR}/resources/windows/velmora.wxs ${PROJECT_SOURCE_DIR}/resources/windows/velmora.ico
     ${PROJECT_SOURCE_DIR}/resources/windows/velmora.ps1
   COMMENT "Building the installer ${name}.msi"
@@ -62,7 +66,8 @@ add_custom_command(OUTPUT ${dist}/${name}.zip
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -q -X -D -9 ${dist}/${name}.zip
     velmora.exe velmora-windows11.exe velmora-report.exe LEEME.txt velmora.ps1
   WORKING_DIRECTORY ${dist}
-  DEPENDS ${shipped} ${extras}
+  DEPENDS ${shipped} ${extras} ${programs} ${PROJECT_SOURCE_DIR}/resources/windows/LEEME.txt
+    ${PROJECT_SOURCE_DIR}/resources/windows/velmora.ps1
   COMMENT "Packing ${name}.zip"
   VERBATIM)
 add_custom_target(velmora_dist ALL DEPENDS ${shipped} ${dist}/${name}.msi ${dist}/${name}.zip)

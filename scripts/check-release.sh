@@ -49,6 +49,19 @@ gpg --batch --homedir "$keys/gnupg" --passphrase '' --quick-gen-key \
   'Velmora (clave de prueba) <prueba@tarnwick.example>' rsa3072 sign 2d 2>/dev/null
 key=$(gpg --batch --homedir "$keys/gnupg" --list-keys --with-colons | awk -F: '/^fpr/ {print $10; exit}')
 
+section "make release without a certificate: said, and the built files as they are"
+env -u SIGN_PKCS12 -u SIGN_PKCS11_MODULE -u GPG_KEY bash scripts/make-release.sh >"$keys/unsigned.log" 2>&1 ||
+  { cat "$keys/unsigned.log"; fail "make release without keys failed"; }
+[ "$(grep -c '^NOT SIGNED' "$keys/unsigned.log")" -eq 8 ] || fail "not every file said to be unsigned"
+grep -q "apt repository NOT SIGNED" "$keys/unsigned.log" || fail "the unsigned repository was not said"
+for pair in x64:build-windows64 x86:build-windows32; do
+  for kind in msi zip; do
+    cmp -s "$out/velmora-1.0.0-${pair%%:*}.$kind" "${pair#*:}/dist/velmora-1.0.0-${pair%%:*}.$kind" ||
+      fail "the unsigned ${pair%%:*} $kind is not the one make windows built"
+  done
+done
+echo "6 programs and 2 MSIs said to be unsigned; the MSIs and zips are make windows' own"
+
 section "make release, signed"
 SIGN_PKCS12=$keys/sign.p12 SIGN_PASSWORD_FILE=$keys/password GPG_HOME=$keys/gnupg GPG_KEY=$key \
   bash scripts/make-release.sh >"$keys/release.log" 2>&1 || { cat "$keys/release.log"; fail "make release failed"; }
