@@ -107,7 +107,7 @@ const char* ActionText(TAction action) {
     case TAction::kWindowsTool:
       return "t\u00fa, con una herramienta de Windows";
     case TAction::kNewHardware:
-      return "nadie en este equipo: hace falta otro hardware";
+      return "t\u00fa: ning\u00fan ajuste de este equipo lo arregla";
     case TAction::kVirtualMachine:
       return "quien administra la m\u00e1quina virtual, en su configuraci\u00f3n";
     case TAction::kMoreRights:
