@@ -49,7 +49,33 @@ const TAdviceRow& AdviceOf(TAdvice advice) {
       "Ning\u00fan ajuste cambia el procesador: Windows 10 sigue con parches de seguridad "
       "si se apunta a las actualizaciones ampliadas (ESU); despu\u00e9s, otro sistema (Linux, "
       "por ejemplo) o un equipo nuevo."};
+  // The other parts a machine lacks: what can be added, else what is left.
+  static const TAdviceRow kNoSettingMendsIt{
+      TAction::kNewHardware,
+      "Ning\u00fan ajuste lo arregla en este equipo: Windows 10 sigue con parches de "
+      "seguridad si se apunta a las actualizaciones ampliadas (ESU); despu\u00e9s, otro "
+      "sistema (Linux, por ejemplo) o un equipo nuevo."};
+  static const TAdviceRow kAddMemory{
+      TAction::kNewHardware,
+      "Windows 11 pide 4 GB de memoria: en muchos equipos se a\u00f1ade un m\u00f3dulo (el "
+      "manual del equipo dice cu\u00e1l); si no se puede, otro equipo."};
+  static const TAdviceRow kLargerDisk{
+      TAction::kNewHardware,
+      "Windows 11 pide un disco de 64 GB: cambia el disco del sistema por uno mayor (un SSD "
+      "de 128 GB o m\u00e1s) e instala Windows en \u00e9l."};
+  static const TAdviceRow kVirtualResources{
+      TAction::kVirtualMachine,
+      "Da a la m\u00e1quina virtual al menos 2 procesadores, 4 GB de memoria y un disco de "
+      "64 GB en su configuraci\u00f3n."};
   switch (advice) {
+    case TAdvice::kNoSettingMendsIt:
+      return kNoSettingMendsIt;
+    case TAdvice::kAddMemory:
+      return kAddMemory;
+    case TAdvice::kLargerDisk:
+      return kLargerDisk;
+    case TAdvice::kVirtualResources:
+      return kVirtualResources;
     case TAdvice::kUnsupportedProcessor:
       return kUnsupportedProcessor;
     case TAdvice::kRestoreMicrosoftKeys:

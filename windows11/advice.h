@@ -29,7 +29,11 @@ enum class TAdvice {
   kVirtualProcessorModel,
   kRestoreMicrosoftKeys,
   kInstall2023Certificates,
-  kUnsupportedProcessor
+  kUnsupportedProcessor,
+  kNoSettingMendsIt,
+  kAddMemory,
+  kLargerDisk,
+  kVirtualResources
 };
 
 struct TAdviceRow {

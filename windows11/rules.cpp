@@ -73,7 +73,7 @@ TOutcome CoresAndSpeed(const TFacts& f) {
     shortOf += (shortOf.empty() ? "" : "; ") + SpeedText(*mhz) + "; pide 1 GHz";
   }
   if (!shortOf.empty()) {
-    return NotMet(shortOf);
+    return NotMet(shortOf, f.hypervisor ? TAdvice::kVirtualResources : TAdvice::kNoSettingMendsIt);
   }
   if (!cores) {
     return Unknown(f.logicalProcessors);
@@ -89,7 +89,8 @@ TOutcome Memory(const TFacts& f) {
     if (*installed >= kMinMemoryBytes) {
       return Met(SizeText(*installed) + " instalados");
     }
-    return NotMet(SizeText(*installed) + " instalados; pide 4 GB");
+    return NotMet(SizeText(*installed) + " instalados; pide 4 GB",
+                  f.hypervisor ? TAdvice::kVirtualResources : TAdvice::kAddMemory);
   }
   if (const auto& usable = f.usableBytes.value) {
     if (*usable >= kUsableMeaningFourInstalled) {
@@ -98,7 +99,8 @@ TOutcome Memory(const TFacts& f) {
                                             : SizeText(*usable) + " utilizables: 4 GB instalados");
     }
     if (*usable < kUsableSurelyShort) {
-      return NotMet(SizeText(*usable) + " utilizables; pide 4 GB");
+      return NotMet(SizeText(*usable) + " utilizables; pide 4 GB",
+                    f.hypervisor ? TAdvice::kVirtualResources : TAdvice::kAddMemory);
     }
     return Unknown(SizeText(*usable) + " utilizables; " + f.installedBytes.unknown,
                    f.installedBytes.tell);
@@ -116,7 +118,8 @@ TOutcome SystemDisk(const TFacts& f) {
     style = *s == TPartitionStyle::kGpt ? ", GPT" : ", MBR";
   }
   if (*bytes < kMinDiskBytes) {
-    return NotMet(SizeText(*bytes) + style + "; pide 64 GB");
+    return NotMet(SizeText(*bytes) + style + "; pide 64 GB",
+                  f.hypervisor ? TAdvice::kVirtualResources : TAdvice::kLargerDisk);
   }
   if (f.partitionStyle.value == TPartitionStyle::kMbr) {
     // UEFI boots from GPT only: Windows' own tool converts the disk in place.
@@ -132,7 +135,7 @@ TOutcome Uefi(const TFacts& f) {
   }
   if (*firmware == TFirmware::kUefi) {
     if (f.uefiBits == 32) {
-      return NotMet("UEFI de 32 bits: no arranca Windows de 64");
+      return NotMet("UEFI de 32 bits: no arranca Windows de 64", TAdvice::kNoSettingMendsIt);
     }
     return Met();
   }
@@ -142,7 +145,7 @@ TOutcome Uefi(const TFacts& f) {
   }
   if (f.firmwareHasUefi == false) {
     return NotMet("el firmware solo arranca en modo heredado",
-                  f.hypervisor ? TAdvice::kVirtualUefi : TAdvice::kNone);
+                  f.hypervisor ? TAdvice::kVirtualUefi : TAdvice::kNoSettingMendsIt);
   }
   if (f.hypervisor) {
     return Unknown(
@@ -212,7 +215,8 @@ TOutcome SecureBoot(const TFacts& f) {
     return Met("activado");
   }
   if (f.secureBootCapable == false) {
-    return NotMet("el firmware no lo tiene", f.hypervisor ? TAdvice::kVirtualUefi : TAdvice::kNone);
+    return NotMet("el firmware no lo tiene",
+                  f.hypervisor ? TAdvice::kVirtualUefi : TAdvice::kNoSettingMendsIt);
   }
   // Windows 11 asks for a machine capable of Secure Boot, not for it switched on.
   return Met("est\u00e1 desactivado, y Windows 11 lo acepta as\u00ed",
@@ -285,7 +289,10 @@ TOutcome SecureBootCertificates(const TFacts& f) {
 }
 
 TOutcome Tpm(const TFacts& f) {
-  const TAdvice update = f.tableTpmUpgradable ? TAdvice::kUpdateTpmFirmware : TAdvice::kNone;
+  // A TPM 1.2: a firmware update where the maker offers one, else nothing on this machine.
+  const TAdvice update = f.tableTpmUpgradable ? TAdvice::kUpdateTpmFirmware
+                         : f.hypervisor       ? TAdvice::kVirtualTpm
+                                              : TAdvice::kNoSettingMendsIt;
   const auto& found = f.tpmFound.value;
   if (!found) {
     return Unknown(f.tpmFound);

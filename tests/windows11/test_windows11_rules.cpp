@@ -270,7 +270,8 @@ TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
       {"a TPM 1.2 the maker can update",
        [](TFacts& f) { f.tpmVersion = 1, f.tableTpmUpgradable = true; }, "tpm",
        "actualizaci\u00f3n"},
-      {"a TPM 1.2 that cannot be updated", [](TFacts& f) { f.tpmVersion = 1; }, "tpm", ""},
+      {"a TPM 1.2 that cannot be updated", [](TFacts& f) { f.tpmVersion = 1; }, "tpm",
+       "Ning\u00fan ajuste lo arregla"},
       {"legacy-only firmware in a virtual machine",
        [](TFacts& f) {
          f.firmware = Known(TFirmware::kBios), f.firmwareHasUefi = false, f.hypervisor = true;
@@ -278,7 +279,17 @@ TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
        "uefi", "firmware de la m\u00e1quina virtual a UEFI"},
       {"legacy-only firmware",
        [](TFacts& f) { f.firmware = Known(TFirmware::kBios), f.firmwareHasUefi = false; }, "uefi",
-       ""},
+       "(ESU)"},
+      // Every "No" has a next step: what can be added, or what is left.
+      {"2 GB installed", [](TFacts& f) { f.installedBytes = Known<std::uint64_t>(2 * kGiB); },
+       "memory", "m\u00f3dulo"},
+      {"a 32 GB disk", [](TFacts& f) { f.systemDiskBytes = Known<std::uint64_t>(32 * kGiB); },
+       "system_disk", "SSD"},
+      {"one processor in a virtual machine",
+       [](TFacts& f) { f.logicalProcessors = Known(1u), f.hypervisor = true; }, "cores_and_speed",
+       "al menos 2 procesadores"},
+      {"800 MHz", [](TFacts& f) { f.maxMhz = Known(800u); }, "cores_and_speed",
+       "Ning\u00fan ajuste lo arregla"},
       {"legacy boot on UEFI firmware", [](TFacts& f) { f.firmware = Known(TFirmware::kBios); },
        "uefi", "desactiva CSM"},
       {"a virtual machine's processor model without POPCNT",
