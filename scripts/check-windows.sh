@@ -27,7 +27,9 @@ if [ ! -f "$linux/artifacts/main-window.bmp" ]; then
 fi
 
 section "tests under Wine"
-"${display[@]}" bash -c "cd '$win64' && ctest --output-on-failure"
+# A test program that Wine ends early without a word (seen once in many runs, in the
+# death test of test_window_commands) is run once more; ctest shows both runs.
+"${display[@]}" bash -c "cd '$win64' && ctest --output-on-failure --repeat until-pass:2"
 # Ended, and waited for: a program started while the server is going down may not start.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w 2>/dev/null || true

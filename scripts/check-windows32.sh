@@ -76,7 +76,9 @@ checks() {
   section "the 32-bit build's tests"
   # All but the scaled displays' runs: drawing at 144 DPI is the same code on both
   # widths, and the 64-bit tests run it.
-  (cd build-windows32 && ctest --output-on-failure -E '_at_144dpi$|^test_scaled_windows$')
+  # As in check-windows.sh, a program Wine ends early without a word runs once more.
+  (cd build-windows32 && ctest --output-on-failure --repeat until-pass:2 \
+    -E '_at_144dpi$|^test_scaled_windows$')
 
   section "the answer, end to end: velmora.exe (i686) in 32-bit Windows"
   local report
