@@ -15,8 +15,9 @@ shared=${VELMORA_SHARED_DUMPS:-../shared/smbios-dumps}
 
 export WINEPREFIX=${WINEPREFIX:-$PWD/$win64/wineprefix}
 # Large enough for the Windows 11 window at 144 DPI (1080 pixels wide and up to 870 high
-# with its longest texts): a screen smaller than a window makes Windows shrink it.
-display=(scripts/on-virtual-display.sh 1600x1200x24)
+# with its longest texts): a screen smaller than a window makes Windows shrink it. A
+# window manager frames the windows, as on any desktop.
+display=(scripts/on-virtual-display.sh --window-manager 1600x1200x24)
 # A wineserver left from another display would keep its windows there.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 
@@ -160,7 +161,7 @@ section "the installer: install, shortcut, start, upgrade, removal, for the user
 "${display[@]}" bash scripts/check-installer.sh "$win64"
 
 section "start-up of the window program (a window manager gives it its frame)"
-"${display[@]}" bash -c "openbox >/dev/null 2>&1 & sleep 1; scripts/wine-run.sh '$win64/tests/windows/velmora_startup_bench.exe'" ||
+"${display[@]}" scripts/wine-run.sh "$win64/tests/windows/velmora_startup_bench.exe" ||
   echo "(the start-up benchmark did not finish)"
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 end_section

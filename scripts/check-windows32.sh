@@ -121,6 +121,7 @@ trap cleanup EXIT
 
 export started
 end_section
-# As large as check-windows.sh's (the Windows 11 window at 144 DPI).
-scripts/on-virtual-display.sh 1600x1200x24 bash "$self" --on-display
+# As large as check-windows.sh's (the Windows 11 window at 144 DPI), with its window
+# manager.
+scripts/on-virtual-display.sh --window-manager 1600x1200x24 bash "$self" --on-display
 echo "32-bit Windows build: all checks passed"

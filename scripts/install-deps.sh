@@ -14,7 +14,7 @@ declare -A groups=(
   [bench]="valgrind dmidecode bc"
   [firmware]="qemu-system-x86 ovmf swtpm swtpm-tools busybox-static fdisk e2fsprogs binutils efitools openssl"
   [release]="osslsigncode apt-utils gnupg zip msitools openssl"
-  [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox wixl msitools zip librsvg2-bin"
+  [windows]="g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth openbox x11-utils wixl msitools zip librsvg2-bin"
 )
 
 wanted=()

@@ -5,14 +5,27 @@
 # server shutting down still holds (a program then finds no display, or the other's).
 # So the number is chosen, and the server started and waited for, under a lock that
 # every start through this script takes; Xvfb's lock file keeps out other servers.
-#   on-virtual-display.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENT]...
+# With --window-manager, openbox manages the display's windows as a desktop's window
+# manager does, and the command starts once it has taken the screen. Wine waits for a
+# window manager's answer whenever a window is hidden or destroyed: without one, two
+# seconds each time.
+#   on-virtual-display.sh [--window-manager] WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENT]...
 set -euo pipefail
+window_manager=0
+if [ "$1" = --window-manager ]; then
+  window_manager=1
+  shift
+fi
 screen=$1
 shift
 work=$(mktemp -d)
 mkfifo "$work/ready"
-xvfb=
+xvfb= wm=
 cleanup() {
+  if [ -n "$wm" ]; then
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+  fi
   if [ -n "$xvfb" ]; then
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
@@ -47,6 +60,29 @@ if ! read -r -t 120 _ <"$work/ready"; then
   exit 1
 fi
 exec 9>&-  # the next display may start now
+
+if [ "$window_manager" -eq 1 ]; then
+  DISPLAY=:$number openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm=$!
+  # Ready once it names itself on the root window (EWMH's _NET_SUPPORTING_WM_CHECK):
+  # xprop -spy prints the root's properties, then each one that changes (a property
+  # named to it must exist already, so none is named).
+  exec 8< <(DISPLAY=:$number timeout 60 stdbuf -oL xprop -root -spy 2>&1)
+  spy=$! managing=0
+  while read -r line <&8; do
+    if [[ "$line" == "_NET_SUPPORTING_WM_CHECK(WINDOW): window id"* ]]; then
+      managing=1
+      break
+    fi
+  done
+  kill "$spy" 2>/dev/null || true
+  exec 8<&-
+  if [ "$managing" -ne 1 ]; then
+    echo "openbox did not take the display :$number:" >&2
+    cat "$work/wm.log" >&2
+    exit 1
+  fi
+fi
 
 status=0
 DISPLAY=:$number "$@" || status=$?
