@@ -143,21 +143,22 @@ firmware-test: build
 	bash scripts/firmware-test.sh $(BUILD)
 
 # The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each (side by side), seeded
-# from the fixtures (the tables; the key databases for the signature lists); built in the
-# sanitizers' build.
+# from the fixtures (the tables; the key databases for the signature lists; the capture
+# corpus for the capture reader); built in the sanitizers' build.
 FUZZ_SECONDS ?= 90
 fuzz: sanitize-build
-	for target in fuzz_smbios_reader fuzz_dump_file fuzz_signature_lists; do \
-	  seeds="tests/fixtures/raw tests/fixtures/dumpbin"; \
+	for target in fuzz_smbios_reader fuzz_dump_file fuzz_signature_lists fuzz_capture; do \
+	  seeds="tests/fixtures/raw tests/fixtures/dumpbin"; max=65536; \
 	  [ $$target = fuzz_signature_lists ] && seeds="tests/fixtures/efivars/ovmf-ms tests/fixtures/efivars/ovmf-snakeoil"; \
+	  [ $$target = fuzz_capture ] && seeds="$$(ls -d tests/fixtures/captures/*/capture.json | xargs -n1 dirname)" && max=262144; \
 	  mkdir -p $(SANITIZE_BUILD)/corpus/$$target && \
-	  $(SANITIZE_BUILD)/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  $(SANITIZE_BUILD)/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=$$max \
 	    -artifact_prefix=$(SANITIZE_BUILD)/ $(SANITIZE_BUILD)/corpus/$$target \
 	    $$seeds >$(SANITIZE_BUILD)/$$target.log 2>&1 & \
 	  pids="$$pids $$!"; \
 	done; \
 	failed=0; for pid in $$pids; do wait $$pid || failed=1; done; \
-	for target in fuzz_smbios_reader fuzz_dump_file fuzz_signature_lists; do tail -n 3 $(SANITIZE_BUILD)/$$target.log; done; \
+	for target in fuzz_smbios_reader fuzz_dump_file fuzz_signature_lists fuzz_capture; do tail -n 3 $(SANITIZE_BUILD)/$$target.log; done; \
 	[ $$failed -eq 0 ] || { cat $(SANITIZE_BUILD)/fuzz_*.log | grep -A30 -E 'ERROR|SUMMARY' | head -80; exit 1; }
 
 # Small faults put one at a time into the lines changed since BASE (a commit; default:

@@ -1,5 +1,6 @@
 #include "app/machine_probes.h"
 
+#include "capture/recording.h"
 #include "platform/host_name.h"
 #include "platform/os_bitness.h"
 #include "probe/brand_string.h"
@@ -38,7 +39,8 @@ windows11::TFacts MachineWindows11Facts(const TCpuidSnapshot& processor,
   windows11::TFacts facts =
       windows11::GatherWindowsFacts(windows11::SystemWindowsSources(), table, processor);
 #else
-  windows11::TFacts facts = windows11::GatherLinuxFacts({}, table, processor);
+  windows11::TFacts facts =
+      windows11::GatherLinuxFacts({}, table, processor, windows11::SystemLinuxFiles());
 #endif
   facts.system64Bit = platform::OperatingSystemIs64Bit();
   return facts;
@@ -51,6 +53,26 @@ TReportProbes MachineProbes(const TCpuidSnapshot& processor) {
   probes.hostName = [] { return platform::HostName(); };
   probes.systemProcessors = SystemProcessors(processor);
   return probes;
+}
+
+capture::TCapture CaptureThisMachine(const TCpuidSnapshot& processor) {
+  return capture::CaptureMachine(
+      MachineProbes(processor), processor,
+      [&processor](capture::TCapture& capture, const std::optional<TRawSMBiosTable>& table) {
+#if defined(_WIN32)
+        capture.windowsAnswers.emplace();
+        windows11::GatherWindowsFacts(
+            capture::RecordingWindowsSources(windows11::SystemWindowsSources(),
+                                             *capture.windowsAnswers),
+            table, processor);
+#else
+        capture.linuxAnswers.emplace();
+        windows11::GatherLinuxFacts(
+            {}, table, processor,
+            capture::RecordingLinuxFiles(windows11::SystemLinuxFiles(), *capture.linuxAnswers));
+#endif
+      },
+      capture::UtcNow());
 }
 
 }  // namespace velmora

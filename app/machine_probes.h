@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "capture/capture.h"
 #include "probe/cpuid_snapshot.h"
 #include "probe/results_report.h"
 #include "windows11/facts.h"
@@ -19,5 +20,9 @@ TReportProbes MachineProbes(const TCpuidSnapshot& processor);
 using TWindows11Probe = std::function<windows11::TFacts(const std::optional<TRawSMBiosTable>&)>;
 windows11::TFacts MachineWindows11Facts(const TCpuidSnapshot& processor,
                                         const std::optional<TRawSMBiosTable>& table);
+
+// This machine captured (capture/capture.h): every answer the report, --requisitos and
+// the Windows 11 check get from it, read once, nothing private kept.
+capture::TCapture CaptureThisMachine(const TCpuidSnapshot& processor);
 
 }  // namespace velmora

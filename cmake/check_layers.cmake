@@ -12,6 +12,8 @@
 #                     platform/ folder), the systems' facts are read through platform/
 #   windows11/linux/  the same, never windows11/windows/ or platform/windows/
 #   windows11/windows/ the same, never windows11/linux/ or platform/linux/
+#   capture/          capture/, windows11/ (both systems' seams: a capture replays on
+#                     either), probe/, smbios/, platform/: no table source, no window
 #   forms/            forms/ itself, not its toolkits' folders: no report, no reader
 #   forms/qt/         forms/ and forms/qt/, never forms/win32/ or platform/windows/
 #   forms/win32/      forms/ and forms/win32/ (and platform/windows/system_library.h),
@@ -24,7 +26,7 @@ if(NOT ROOT)
   message(FATAL_ERROR "check_layers: ROOT not given")
 endif()
 
-set(ours "smbios|probe|platform|tables|windows11|forms|app|resources|tests")
+set(ours "smbios|probe|platform|tables|windows11|capture|forms|app|resources|tests")
 
 # Checks every source under `folder` (only the files directly in it when `flat`).
 function(check_folder folder flat allowed denied)
@@ -82,10 +84,12 @@ check_folder(windows11/linux FALSE "windows11/;probe/;smbios/;platform/"
   "windows11/windows/;platform/windows/")
 check_folder(windows11/windows FALSE "windows11/;probe/;smbios/;platform/"
   "windows11/linux/;platform/linux/")
+check_folder(capture FALSE "capture/;windows11/;probe/;smbios/;platform/"
+  "platform/linux/;platform/windows/")
 check_folder(forms TRUE "forms/" "${toolkits}")
 check_folder(forms/qt FALSE "forms/" "forms/win32/")
 # The Win32 toolkit loads the system DLLs it does not import as every Windows part does.
 check_folder(forms/win32 FALSE "forms/;platform/windows/system_library.h" "forms/qt/")
-check_folder(app FALSE "app/;probe/;smbios/;platform/;tables/;windows11/;forms/;resources/"
+check_folder(app FALSE "app/;probe/;smbios/;platform/;tables/;windows11/;capture/;forms/;resources/"
   "${toolkits}")
 check_folder(tests FALSE "ANY" "")  # angle brackets only: tests may include anything

@@ -17,12 +17,18 @@ inline constexpr const char* kUnknown = "Desconocido";
 inline constexpr const char* kResultsHeading = "  Resultados";
 inline constexpr const char* kProcessor64 = "  Tu Procesador Soporta :  64bits (x64)";
 inline constexpr const char* kProcessor32 = "  Tu Procesador Soporta :  32bits (x86)";
+// The system's width, named as the system that was read: this one, or the one a
+// capture was made on.
+inline constexpr const char* kWindows64 = "  Tu Windows es de      :  64bits";
+inline constexpr const char* kWindows32 = "  Tu Windows es de      :  32bits";
+inline constexpr const char* kLinux64 = "  Tu Linux es de        :  64bits";
+inline constexpr const char* kLinux32 = "  Tu Linux es de        :  32bits";
 #if defined(_WIN32)
-inline constexpr const char* kSystem64 = "  Tu Windows es de      :  64bits";
-inline constexpr const char* kSystem32 = "  Tu Windows es de      :  32bits";
+inline constexpr const char* kSystem64 = kWindows64;
+inline constexpr const char* kSystem32 = kWindows32;
 #else
-inline constexpr const char* kSystem64 = "  Tu Linux es de        :  64bits";
-inline constexpr const char* kSystem32 = "  Tu Linux es de        :  32bits";
+inline constexpr const char* kSystem64 = kLinux64;
+inline constexpr const char* kSystem32 = kLinux32;
 #endif
 inline constexpr const char* kFooter = "  Tarnwick\u00ae 2017 - Todos los derechos reservados.";
 

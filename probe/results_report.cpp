@@ -22,7 +22,12 @@ void CollectData(TLineSink& report, const TReportProbes& probes) {
   report.Add(texts::kResultsHeading);
   report.Add(texts::kRule);
   report.Add(probes.hasLongMode() ? texts::kProcessor64 : texts::kProcessor32);
-  report.Add(probes.operatingSystemIs64Bit() ? texts::kSystem64 : texts::kSystem32);
+  const bool wide = probes.operatingSystemIs64Bit();
+  if (probes.system == TSystemKind::kWindows) {
+    report.Add(wide ? texts::kWindows64 : texts::kWindows32);
+  } else {
+    report.Add(wide ? texts::kLinux64 : texts::kLinux32);
+  }
   report.Add(texts::kRule);
   report.Add("");
   report.Add(texts::kFooter);

@@ -9,6 +9,7 @@
 #include "probe/hardware_section.h"
 #include "probe/line_sink.h"
 #include "probe/readiness.h"
+#include "probe/system_kind.h"
 #include "smbios/table_source.h"
 
 namespace velmora {
@@ -24,6 +25,8 @@ struct TReportProbes {
   // Names the processors where this machine has no table, or its table could not be
   // read; none (no `names`) for a table from a file, which describes another machine.
   TSystemProcessors systemProcessors = {};
+  // The system the probes describe: this one, or a capture's.
+  TSystemKind system = kThisSystem;
 };
 
 // Empties `report` and writes the whole report into it, line by line. An error of the

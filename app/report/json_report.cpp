@@ -31,7 +31,7 @@ json Text(const std::string& text) {
 // report's order, and for each requirement its state, its report line's text, its advice
 // and who acts (null when nothing is to do), and what was measured for it (null where
 // nothing could be). Sizes are bytes.
-json Windows11(const windows11::TFacts& f) {
+json Windows11(const windows11::TFacts& f, TSystemKind system) {
   const windows11::TResult result = windows11::Judge(f);
   json w = {{"verdict", windows11::VerdictKey(result.verdict)}, {"reasons", json::array()}};
   for (const windows11::TRequirementResult& r : result.requirements) {
@@ -107,11 +107,7 @@ json Windows11(const windows11::TFacts& f) {
   w["memory"]["memory_usable_bytes"] = Value(f.usableBytes.value);
   w["system_disk"]["system_disk_bytes"] = Value(f.systemDiskBytes.value);
   // Windows' check measures the Windows volume; Linux has none, and measures the disk.
-#if defined(_WIN32)
-  w["system_disk"]["measured"] = "volume";
-#else
-  w["system_disk"]["measured"] = "disk";
-#endif
+  w["system_disk"]["measured"] = system == TSystemKind::kWindows ? "volume" : "disk";
   const auto& style = f.partitionStyle.value;
   w["system_disk"]["partition_style"] =
       style ? json(*style == windows11::TPartitionStyle::kGpt ? "gpt" : "mbr") : json(nullptr);
@@ -257,7 +253,7 @@ TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& w
                               {"windows_11_24h2", Requirement(readiness.windows11_24H2)}};
   document["virtualization"] = {{"hardware", readiness.vtx || readiness.amdv},
                                 {"hypervisor", readiness.hypervisor}};
-  document["windows11"] = windows11 ? Windows11(windows11(seen)) : json(nullptr);
+  document["windows11"] = windows11 ? Windows11(windows11(seen), probes.system) : json(nullptr);
   // ASCII throughout (\u escapes): Windows PowerShell decodes a program's output with
   // the console's code page, which would garble every accent.
   report.text = document.dump(2, ' ', true, json::error_handler_t::replace) + "\n";

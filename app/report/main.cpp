@@ -18,9 +18,11 @@ int main(int argc, char** argv) {
   const velmora::TCpuidSnapshot processor = velmora::ReadCpuidSnapshot();
   const int status = velmora::RunReportCommand(
       velmora::platform::CommandLineArguments(argc, argv), velmora::MachineProbes(processor),
-      stdout, stderr, [&processor](const std::optional<velmora::TRawSMBiosTable>& table) {
+      stdout, stderr,
+      [&processor](const std::optional<velmora::TRawSMBiosTable>& table) {
         return velmora::MachineWindows11Facts(processor, table);
-      });
+      },
+      [&processor] { return velmora::CaptureThisMachine(processor); });
   if (ownConsole) {
     velmora::platform::WaitForEnter("\nPulsa Intro para cerrar.");
   }

@@ -7,6 +7,8 @@
 #include "app/report/json_report.h"
 #include "app/report_file.h"
 #include "app/requirements_report.h"
+#include "capture/document.h"
+#include "capture/replay.h"
 #include "platform/command_line.h"
 #include "platform/file_stream.h"
 #include "tables/dump_file_source.h"
@@ -39,7 +41,14 @@ constexpr const char* kHelpStart =
     "                       el informe lleva los requisitos\n"
     "  --output ARCHIVO     guarda la salida en ARCHIVO en vez de mostrarla (el\n"
     "                       informe como lo guarda la ventana: UTF-8, cada línea con\n"
-    "                       CR LF); un archivo que ya existe se reemplaza\n";
+    "                       CR LF); un archivo que ya existe se reemplaza\n"
+    "  --capturar ARCHIVO   guarda en ARCHIVO todo lo que este equipo responde al\n"
+    "                       informe y a Windows 11, sin números de serie, UUID ni\n"
+    "                       nombre del equipo, para enviarlo si la respuesta no es\n"
+    "                       la correcta\n"
+    "  --desde-captura ARCHIVO\n"
+    "                       el informe del equipo capturado en ARCHIVO en vez del\n"
+    "                       de este (con --requisitos, --json, --csv, --veredicto)\n";
 #if defined(_WIN32)
 constexpr const char* kHelpSources =
     "  --from-dump ARCHIVO  lee la tabla SMBIOS de un volcado en vez de la de este\n"
@@ -79,6 +88,8 @@ struct TOptions {
   TFormat format = TFormat::kReport;
   std::optional<std::string> dumpFile;
   std::optional<std::string> outputFile;
+  std::optional<std::string> captureFile;  // --capturar
+  std::optional<std::string> replayFile;   // --desde-captura
 };
 
 class EUsage : public std::runtime_error {
@@ -86,9 +97,9 @@ class EUsage : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// "--from-dump" or "--output" when `arg` is that option, alone or as "--option=VALUE".
+// The options that take a file, when `arg` is one, alone or as "--option=VALUE".
 const char* OptionWithValue(const std::string& arg) {
-  for (const char* name : {"--from-dump", "--output"}) {
+  for (const char* name : {"--from-dump", "--output", "--capturar", "--desde-captura"}) {
     const std::string_view option(name);
     if (arg == option ||
         (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=')) {
@@ -134,8 +145,11 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
       if (value.empty()) {
         throw EUsage(std::string("el ARCHIVO de ") + name + " no puede estar vacío");
       }
-      std::optional<std::string>& slot =
-          std::string_view(name) == "--from-dump" ? options.dumpFile : options.outputFile;
+      const std::string_view option(name);
+      std::optional<std::string>& slot = option == "--from-dump"  ? options.dumpFile
+                                         : option == "--output"   ? options.outputFile
+                                         : option == "--capturar" ? options.captureFile
+                                                                  : options.replayFile;
       if (slot) {
         throw EUsage(std::string("la opción ") + name + " solo puede darse una vez");
       }
@@ -151,6 +165,14 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   }
   if (options.verdictStatus && options.dumpFile) {
     throw EUsage("--veredicto no se combina con --from-dump: el volcado es de otro equipo");
+  }
+  if (options.dumpFile && options.replayFile) {
+    throw EUsage("--from-dump y --desde-captura no se combinan: la captura ya lleva su tabla");
+  }
+  if (options.captureFile &&
+      (options.dumpFile || options.replayFile || options.outputFile || options.requirements ||
+       options.verdictStatus || options.format != TFormat::kReport)) {
+    throw EUsage("--capturar no se combina con otras opciones: guarda todo lo de este equipo");
   }
   // The status is the Windows 11 verdict: the report shows the section it comes from.
   if (options.verdictStatus && options.format == TFormat::kReport) {
@@ -189,10 +211,32 @@ int VerdictStatus(windows11::TVerdict verdict) {
   }
 }
 
+// --capturar: this machine's answers into `path`, and where they went on `out`.
+int WriteCapture(const std::string& path, const std::function<capture::TCapture()>& captureMachine,
+                 std::FILE* out, std::FILE* err) {
+  if (!captureMachine) {
+    platform::WriteStandardText(err, std::string(kProgram) + ": este programa no puede capturar\n");
+    return kExitFailure;
+  }
+  try {
+    platform::WriteWholeFile(path, capture::CaptureText(captureMachine()));
+  } catch (const std::exception& error) {
+    platform::WriteStandardText(
+        err, std::string(kProgram) + ": " + platform::SpanishFileError(error) + "\n");
+    return kExitFailure;
+  }
+  const bool written = platform::WriteStandardText(
+      out, "Captura guardada en «" + path +
+               "». No lleva números de serie, UUID ni el nombre del equipo; puedes\n"
+               "abrirla con un editor de texto antes de enviarla.\n");
+  return written ? kExitOk : WriteFailed(err, "el aviso");
+}
+
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes, std::FILE* out,
-                     std::FILE* err, const TWindows11Probe& windows11) {
+                     std::FILE* err, TWindows11Probe windows11,
+                     const std::function<capture::TCapture()>& captureMachine) {
   TOptions options;
   try {
     options = ParseOptions(args);
@@ -210,6 +254,22 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
     const bool written =
         platform::WriteStandardText(out, std::string(kProgram) + " " + VELMORA_VERSION + "\n");
     return written ? kExitOk : WriteFailed(err, "la versión");
+  }
+  if (options.captureFile) {
+    return WriteCapture(*options.captureFile, captureMachine, out, err);
+  }
+  if (options.replayFile) {
+    // The captured machine stands in for this one, every answer from the capture.
+    try {
+      capture::TReplayedMachine machine =
+          capture::ReplayedMachine(capture::ReadCaptureFile(*options.replayFile));
+      probes = std::move(machine.probes);
+      windows11 = std::move(machine.windows11);
+    } catch (const capture::ECaptureError& error) {
+      platform::WriteStandardText(err, std::string(kProgram) + ": no se puede usar la captura \"" +
+                                           *options.replayFile + "\": " + error.what() + "\n");
+      return kExitFailure;
+    }
   }
   // A dump file describes another machine: the Windows 11 check, which measures this
   // one, is left out.

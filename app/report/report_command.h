@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ enum TExitStatus {
 // replaces its table source. `windows11` measures the machine for --requisitos, --json,
 // --csv and --veredicto, on the table the report read: always this machine.
 // Without `windows11` the check is left out.
+// `captureMachine` captures this machine for --capturar; --desde-captura replaces
+// `probes` and `windows11` with a capture's.
 int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes, std::FILE* out,
-                     std::FILE* err, const TWindows11Probe& windows11 = {});
+                     std::FILE* err, TWindows11Probe windows11 = {},
+                     const std::function<capture::TCapture()>& captureMachine = {});
 
 }  // namespace velmora

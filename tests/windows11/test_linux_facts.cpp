@@ -87,7 +87,7 @@ class TMachine {
   TFacts Gather(const std::optional<TRawSMBiosTable>& table = std::nullopt,
                 const TCpuidSnapshot& processor = kRyzen) const {
     return GatherLinuxFacts({dir_ / "proc", dir_ / "sys", dir_ / "run", dir_ / "dev"}, table,
-                            processor);
+                            processor, SystemLinuxFiles());
   }
 
  private:

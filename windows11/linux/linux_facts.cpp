@@ -1,11 +1,8 @@
 #include "windows11/linux/linux_facts.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "platform/file_reader.h"
 #include "smbios/uSMBIOS.h"
 #include "windows11/signature_lists.h"
 #include "windows11/table_facts.h"
@@ -14,30 +11,25 @@ namespace velmora::windows11 {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+// A disk's first two sectors: the MBR's signature, or GPT's header at LBA 1.
+constexpr std::size_t kDiskStartBytes = 1024;
 constexpr const char* kGlobalVariable = "-8be4df61-93ca-11d2-aa0d-00e098032b8c";
 // EFI_IMAGE_SECURITY_DATABASE_GUID, db's.
 constexpr const char* kImageSecurityVariable = "-d719b2cb-3d3a-4596-a3bc-dad00e67656f";
 
 // A small text file's contents; none when it is missing or cannot be read.
-std::optional<std::string> ReadText(const std::string& path) {
-  try {
-    const platform::TFileContents file =
-        platform::ReadSmallFile(path, kMaxFileBytes, platform::TMissingFile::kReturnNothing);
-    if (!file.Exists) {
-      return std::nullopt;
-    }
-    return std::string(file.Bytes.begin(), file.Bytes.end());
-  } catch (const platform::EFileError&) {
+std::optional<std::string> ReadText(const TLinuxFiles& files, const std::string& path) {
+  const TFileAnswer file = files.read(path, kMaxFileBytes);
+  if (file.kind != TFileAnswer::TKind::kRead) {
     return std::nullopt;
   }
+  return std::string(file.bytes.begin(), file.bytes.end());
 }
 
 // A whole decimal number alone in a file (sysfs attributes end with a line break).
-std::optional<std::uint64_t> ReadNumber(const std::string& path) {
-  const std::optional<std::string> text = ReadText(path);
+std::optional<std::uint64_t> ReadNumber(const TLinuxFiles& files, const std::string& path) {
+  const std::optional<std::string> text = ReadText(files, path);
   if (!text) {
     return std::nullopt;
   }
@@ -50,13 +42,19 @@ std::optional<std::uint64_t> ReadNumber(const std::string& path) {
   return value;
 }
 
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(path, error);
+// A "/"-separated path's last part, and the path without it.
+std::string FileName(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+std::string ParentPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? path.substr(0, slash == 0 ? 1 : 0)
+                                                  : path.substr(0, slash);
 }
 
-void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
-  const std::optional<std::string> cpuinfo = ReadText(roots.proc + "/cpuinfo");
+void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TLinuxFiles& files,
+                    const TSMBios* table) {
+  const std::optional<std::string> cpuinfo = ReadText(files, roots.proc + "/cpuinfo");
   if (cpuinfo) {
     unsigned count = 0;
     std::istringstream lines(*cpuinfo);
@@ -73,7 +71,8 @@ void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
     f.maxMhz = TMeasured<unsigned>::Of(*mhz);
     return;
   }
-  if (const auto khz = ReadNumber(roots.sys + "/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+  if (const auto khz =
+          ReadNumber(files, roots.sys + "/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
       khz && *khz > 0) {
     f.maxMhz = TMeasured<unsigned>::Of(static_cast<unsigned>(*khz / 1000));
     return;
@@ -101,9 +100,10 @@ void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
   }
 }
 
-void MemoryFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
+void MemoryFacts(TFacts& f, const TLinuxRoots& roots, const TLinuxFiles& files,
+                 const TSMBios* table) {
   f.installedBytes = TableInstalledBytes(table);
-  const std::optional<std::string> meminfo = ReadText(roots.proc + "/meminfo");
+  const std::optional<std::string> meminfo = ReadText(files, roots.proc + "/meminfo");
   std::uint64_t kib = 0;
   if (meminfo) {
     std::istringstream lines(*meminfo);
@@ -118,8 +118,8 @@ void MemoryFacts(TFacts& f, const TLinuxRoots& roots, const TSMBios* table) {
 }
 
 // The device (major:minor) mounted at "/", the last such mount winning.
-std::optional<std::string> RootDevice(const TLinuxRoots& roots) {
-  const std::optional<std::string> mountinfo = ReadText(roots.proc + "/self/mountinfo");
+std::optional<std::string> RootDevice(const TLinuxRoots& roots, const TLinuxFiles& files) {
+  const std::optional<std::string> mountinfo = ReadText(files, roots.proc + "/self/mountinfo");
   if (!mountinfo) {
     return std::nullopt;
   }
@@ -142,26 +142,25 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-void DiskFacts(TFacts& f, const TLinuxRoots& roots) {
+void DiskFacts(TFacts& f, const TLinuxRoots& roots, const TLinuxFiles& files) {
   f.partitionStyle = TMeasured<TPartitionStyle>::Unknown("no se sabe");
-  const std::optional<std::string> device = RootDevice(roots);
+  const std::optional<std::string> device = RootDevice(roots, files);
   if (!device) {
     f.systemDiskBytes = TMeasured<std::uint64_t>::Unknown(
         "no se ve qu\u00e9 disco tiene /: se ve fuera de un contenedor");
     return;
   }
-  std::error_code error;
-  fs::path node = fs::canonical(roots.sys + "/dev/block/" + *device, error);
-  if (error) {
+  std::optional<std::string> node = files.canonical(roots.sys + "/dev/block/" + *device);
+  if (!node) {
     // Not a block device: an overlay, a network or a virtual file system.
     f.systemDiskBytes = TMeasured<std::uint64_t>::Unknown("/ no est\u00e1 en un disco (" + *device +
                                                           "): se ve fuera de un contenedor");
     return;
   }
-  if (fs::exists(node / "partition", error)) {
-    node = node.parent_path();  // the whole disk holds its partitions
+  if (files.exists(*node + "/partition")) {
+    node = ParentPath(*node);  // the whole disk holds its partitions
   }
-  const auto sectors = ReadNumber((node / "size").string());
+  const auto sectors = ReadNumber(files, *node + "/size");
   if (!sectors) {
     f.systemDiskBytes =
         TMeasured<std::uint64_t>::Unknown("no se puede leer el tama\u00f1o del disco");
@@ -170,8 +169,8 @@ void DiskFacts(TFacts& f, const TLinuxRoots& roots) {
   f.systemDiskBytes = TMeasured<std::uint64_t>::Of(*sectors * 512);  // always 512-byte units
 
   // The partition table: udev's database, else the disk's own LBA 1 (as root).
-  const std::string disk = Trimmed(ReadText((node / "dev").string()).value_or(""));
-  if (const auto udev = ReadText(roots.run + "/udev/data/b" + disk)) {
+  const std::string disk = Trimmed(ReadText(files, *node + "/dev").value_or(""));
+  if (const auto udev = ReadText(files, roots.run + "/udev/data/b" + disk)) {
     if (udev->find("E:ID_PART_TABLE_TYPE=gpt") != std::string::npos) {
       f.partitionStyle = TMeasured<TPartitionStyle>::Of(TPartitionStyle::kGpt);
       return;
@@ -181,13 +180,12 @@ void DiskFacts(TFacts& f, const TLinuxRoots& roots) {
       return;
     }
   }
-  std::ifstream raw(roots.dev + "/" + node.filename().string(), std::ios::binary);
-  char sectors2[1024] = {};
-  if (raw.read(sectors2, sizeof sectors2)) {
-    if (std::string(sectors2 + 512, 8) == "EFI PART") {
+  if (const auto start = files.readStart(roots.dev + "/" + FileName(*node), kDiskStartBytes);
+      start && start->size() == kDiskStartBytes) {
+    const std::vector<std::uint8_t>& sectors2 = *start;
+    if (std::string(sectors2.begin() + 512, sectors2.begin() + 520) == "EFI PART") {
       f.partitionStyle = TMeasured<TPartitionStyle>::Of(TPartitionStyle::kGpt);
-    } else if (static_cast<unsigned char>(sectors2[510]) == 0x55 &&
-               static_cast<unsigned char>(sectors2[511]) == 0xAA) {
+    } else if (sectors2[510] == 0x55 && sectors2[511] == 0xAA) {
       f.partitionStyle = TMeasured<TPartitionStyle>::Of(TPartitionStyle::kMbr);
     }
   }
@@ -195,34 +193,28 @@ void DiskFacts(TFacts& f, const TLinuxRoots& roots) {
 
 // An EFI variable's value byte after its four attribute bytes; none when it is
 // missing, too short or not 0 or 1.
-std::optional<bool> EfiBoolean(const std::string& path) {
-  try {
-    const platform::TFileContents file =
-        platform::ReadSmallFile(path, 4096, platform::TMissingFile::kReturnNothing);
-    if (!file.Exists || file.Bytes.size() < 5 || file.Bytes[4] > 1) {
-      return std::nullopt;
-    }
-    return file.Bytes[4] == 1;
-  } catch (const platform::EFileError&) {
+std::optional<bool> EfiBoolean(const TLinuxFiles& files, const std::string& path) {
+  const TFileAnswer file = files.read(path, 4096);
+  if (file.kind != TFileAnswer::TKind::kRead || file.bytes.size() < 5 || file.bytes[4] > 1) {
     return std::nullopt;
   }
+  return file.bytes[4] == 1;
 }
 
 // A key database's certificates by name: the variable's lists after its four attribute
 // bytes; a missing variable holds none. None with the reason when it cannot be read or
 // its lists are malformed.
-std::optional<std::vector<std::string>> KeyDatabase(const std::string& path, std::string& why) {
-  platform::TFileContents file;
-  try {
-    file = platform::ReadSmallFile(path, kMaxFileBytes, platform::TMissingFile::kReturnNothing);
-  } catch (const platform::EFileError&) {
+std::optional<std::vector<std::string>> KeyDatabase(const TLinuxFiles& files,
+                                                    const std::string& path, std::string& why) {
+  const TFileAnswer file = files.read(path, kMaxFileBytes);
+  if (file.kind == TFileAnswer::TKind::kUnreadable) {
     why = "no se pueden leer las claves del firmware";
     return std::nullopt;
   }
-  if (!file.Exists) {
+  if (file.kind == TFileAnswer::TKind::kMissing) {
     return std::vector<std::string>();
   }
-  const std::span<const std::uint8_t> bytes(file.Bytes);
+  const std::span<const std::uint8_t> bytes(file.bytes);
   auto names = bytes.size() >= 4 ? CertificateNames(bytes.subspan(4)) : std::nullopt;
   if (!names) {
     why = kMalformedKeys;
@@ -230,33 +222,32 @@ std::optional<std::vector<std::string>> KeyDatabase(const std::string& path, std
   return names;
 }
 
-TMeasured<TSecureBootKeys> SecureBootKeys(const std::string& variables) {
+TMeasured<TSecureBootKeys> SecureBootKeys(const TLinuxFiles& files, const std::string& variables) {
   std::string why;
-  const auto kek = KeyDatabase(variables + "/KEK" + kGlobalVariable, why);
-  const auto db = KeyDatabase(variables + "/db" + kImageSecurityVariable, why);
+  const auto kek = KeyDatabase(files, variables + "/KEK" + kGlobalVariable, why);
+  const auto db = KeyDatabase(files, variables + "/db" + kImageSecurityVariable, why);
   if (!kek || !db) {
     return TMeasured<TSecureBootKeys>::Unknown(why);
   }
   return TMeasured<TSecureBootKeys>::Of({*kek, *db});
 }
 
-void FirmwareFacts(TFacts& f, const TLinuxRoots& roots) {
+void FirmwareFacts(TFacts& f, const TLinuxRoots& roots, const TLinuxFiles& files) {
   const std::string efi = roots.sys + "/firmware/efi";
-  if (!Exists(efi)) {
+  if (!files.exists(efi)) {
     f.firmware =
-        Exists(roots.sys + "/firmware")
+        files.exists(roots.sys + "/firmware")
             ? TMeasured<TFirmware>::Of(TFirmware::kBios)
             : TMeasured<TFirmware>::Unknown("no se ve /sys/firmware: se ve fuera de un contenedor");
     f.secureBoot = TMeasured<bool>::Unknown("arranca sin UEFI");
     return;
   }
   f.firmware = TMeasured<TFirmware>::Of(TFirmware::kUefi);
-  if (const auto bits = ReadNumber(efi + "/fw_platform_size"); bits == 32 || bits == 64) {
+  if (const auto bits = ReadNumber(files, efi + "/fw_platform_size"); bits == 32 || bits == 64) {
     f.uefiBits = static_cast<int>(*bits);
   }
   const std::string variables = efi + "/efivars";
-  std::error_code error;
-  if (!fs::is_directory(variables, error) || fs::is_empty(variables, error)) {
+  if (!files.hasEntries(variables)) {
     f.secureBoot = TMeasured<bool>::Unknown(
         "las variables de UEFI no est\u00e1n montadas: la configuraci\u00f3n del firmware lo "
         "dice",
@@ -265,39 +256,39 @@ void FirmwareFacts(TFacts& f, const TLinuxRoots& roots) {
         "las variables de UEFI no est\u00e1n montadas", TAction::kFirmwareSetup);
     return;
   }
-  const std::optional<bool> on = EfiBoolean(variables + "/SecureBoot" + kGlobalVariable);
+  const std::optional<bool> on = EfiBoolean(files, variables + "/SecureBoot" + kGlobalVariable);
   f.secureBoot = on ? TMeasured<bool>::Of(*on)
                     : TMeasured<bool>::Unknown(
                           "el firmware no da la variable SecureBoot: su configuraci\u00f3n lo "
                           "dice",
                           TAction::kFirmwareSetup);
-  f.setupMode = EfiBoolean(variables + "/SetupMode" + kGlobalVariable);
-  f.secureBootKeys = SecureBootKeys(variables);
+  f.setupMode = EfiBoolean(files, variables + "/SetupMode" + kGlobalVariable);
+  f.secureBootKeys = SecureBootKeys(files, variables);
   f.secureBootKeysSource = "efivars";
 }
 
-void TpmFacts(TFacts& f, const TLinuxRoots& roots) {
+void TpmFacts(TFacts& f, const TLinuxRoots& roots, const TLinuxFiles& files) {
   const std::string tpm = roots.sys + "/class/tpm/tpm0";
-  if (!Exists(tpm)) {
-    f.tpmFound = Exists(roots.sys + "/class")
+  if (!files.exists(tpm)) {
+    f.tpmFound = files.exists(roots.sys + "/class")
                      ? TMeasured<bool>::Of(false)
                      : TMeasured<bool>::Unknown("no se ve /sys: se ve fuera de un contenedor");
     return;
   }
   f.tpmFound = TMeasured<bool>::Of(true);
   // tpm_version_major since Linux 5.6; before it only a 1.2 TPM has "caps".
-  if (const auto major = ReadNumber(tpm + "/tpm_version_major"); major == 1 || major == 2) {
+  if (const auto major = ReadNumber(files, tpm + "/tpm_version_major"); major == 1 || major == 2) {
     f.tpmVersion = static_cast<int>(*major);
-  } else if (!major && (Exists(tpm + "/caps") || Exists(tpm + "/device/caps"))) {
+  } else if (!major && (files.exists(tpm + "/caps") || files.exists(tpm + "/device/caps"))) {
     f.tpmVersion = 1;
   }
 }
 
 // The platform ID as the microcode driver shows it ("0x10"): readable by any user, but
 // missing where no microcode driver runs (most virtual machines).
-std::optional<unsigned> PlatformMask(const TLinuxRoots& roots) {
+std::optional<unsigned> PlatformMask(const TLinuxRoots& roots, const TLinuxFiles& files) {
   const std::optional<std::string> text =
-      ReadText(roots.sys + "/devices/system/cpu/cpu0/microcode/processor_flags");
+      ReadText(files, roots.sys + "/devices/system/cpu/cpu0/microcode/processor_flags");
   if (!text) {
     return std::nullopt;
   }
@@ -313,20 +304,20 @@ std::optional<unsigned> PlatformMask(const TLinuxRoots& roots) {
 }  // namespace
 
 TFacts GatherLinuxFacts(const TLinuxRoots& roots, const std::optional<TRawSMBiosTable>& table,
-                        const TCpuidSnapshot& processor) {
+                        const TCpuidSnapshot& processor, const TLinuxFiles& files) {
   TFacts f = ProcessorIdentityFacts(processor);
-  f.platformMask = PlatformMask(roots);
+  f.platformMask = PlatformMask(roots, files);
   std::optional<TSMBios> reader;
   if (table && table->Origin != "kernel-attributes") {
     reader.emplace([&] { return table; });
     f.tableRead = true;
   }
   const TSMBios* firmwareTable = reader ? &*reader : nullptr;
-  ProcessorFacts(f, roots, firmwareTable);
-  MemoryFacts(f, roots, firmwareTable);
-  DiskFacts(f, roots);
-  FirmwareFacts(f, roots);
-  TpmFacts(f, roots);
+  ProcessorFacts(f, roots, files, firmwareTable);
+  MemoryFacts(f, roots, files, firmwareTable);
+  DiskFacts(f, roots, files);
+  FirmwareFacts(f, roots, files);
+  TpmFacts(f, roots, files);
   if (firmwareTable) {
     AddTableFirmwareFacts(f, *firmwareTable);
   }

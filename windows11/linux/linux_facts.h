@@ -11,6 +11,7 @@
 #include "probe/cpuid_snapshot.h"
 #include "smbios/table_source.h"
 #include "windows11/facts.h"
+#include "windows11/linux/linux_files.h"
 
 namespace velmora::windows11 {
 
@@ -24,7 +25,9 @@ struct TLinuxRoots {
 // `table`: the machine's firmware table as its source gave it (none when there is none
 // or it could not be read); a table the kernel made from its attributes is no firmware
 // table and counts as none.
+// `files` answers every question asked of the files under the roots: this machine's,
+// or a capture's.
 TFacts GatherLinuxFacts(const TLinuxRoots& roots, const std::optional<TRawSMBiosTable>& table,
-                        const TCpuidSnapshot& processor);
+                        const TCpuidSnapshot& processor, const TLinuxFiles& files);
 
 }  // namespace velmora::windows11

@@ -57,7 +57,7 @@ void FirmwareFacts(TFacts& f, const TWindowsSources& sources) {
     case TFirmwareAnswer::kUefi:
       f.firmware = TMeasured<TFirmware>::Of(TFirmware::kUefi);
       // A 64-bit Windows boots through 64-bit UEFI only; a 32-bit one may not say.
-      if (sizeof(void*) == 8) {
+      if (sources.programIs64Bit) {
         f.uefiBits = 64;
       }
       break;

@@ -62,6 +62,8 @@ struct TWindowsSources {
   std::function<std::optional<TCertificateServicing>()> certificateServicing;
   // RtlGetVersion: the Windows that runs, whatever the compatibility layer says.
   std::function<std::optional<TWindowsRelease>()> release;
+  // The asking program is 64-bit, so Windows is, and boots through 64-bit UEFI only.
+  bool programIs64Bit = sizeof(void*) == 8;
 };
 
 // Windows' raw answers decoded, the same on every system so that they can be checked
