@@ -1,7 +1,8 @@
 """What each machine of scripts/firmware-test.sh must have answered: the report's
 hardware lines as the firmware's table holds them, every line within 61 columns, and
 the Windows 11 check's verdict and states in the JSON; inside the first machine, as a
-user, only what needs no root. Writes the verdict to DIR/verdict.txt.
+user, only what needs no root; the machine's capture replayed there and here, the same
+bytes as it printed live. Writes the verdict to DIR/verdict.txt.
     firmware-check.py DIR MACHINE BOARD_MAKER BOARD_NAME PROCESSOR_VERSION"""
 import json
 import sys
@@ -47,6 +48,23 @@ expected = {
                              "system_disk": "met", "uefi": "not_met", "secure_boot": "not_met",
                              "tpm": "not_met"}),
 }[machine]
+# The machine's capture replays into what it printed live, there and on this machine;
+# the JSON differs only in the host name, which the capture replaces.
+def read(name):
+    return open(f"{folder}/{name}", encoding="utf-8").read()
+
+
+def without_host(text):
+    return "\n".join(line for line in text.splitlines() if '"hostname":' not in line)
+
+
+check(read("replay.txt") == text, "the capture replayed in the machine gives its report")
+check(read("host-replay.txt") == text, "the capture replayed here gives the machine's report")
+check(without_host(read("replay.json")) == without_host(read("report.json")),
+      "the capture replayed in the machine gives its JSON")
+check(without_host(read("host-replay.json")) == without_host(read("report.json")),
+      "the capture replayed here gives the machine's JSON")
+check(read("replay.json") == read("host-replay.json"), "the same JSON there and here")
 check(windows11["verdict"] == expected[0], f"verdict {windows11['verdict']}, not {expected[0]}")
 check(states == expected[1], f"states {states}, not {expected[1]}")
 

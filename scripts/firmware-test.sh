@@ -4,7 +4,8 @@
 # and runs velmora-report there, as root and as a user, on OVMF (UEFI, with and without
 # Secure Boot keys, and keys we enroll with efitools) or SeaBIOS, with swtpm's TPM 2.0 or 1.2 or none, and the memory,
 # disk, processor and SMBIOS strings of each machine. Nothing of the firmware, the TPM or
-# the table is ours. Each machine's report and JSON are checked; one line per machine
+# the table is ours. Each machine's report and JSON are checked, and its capture
+# (--capturar) replayed there and here with the same bytes; one line per machine
 # is printed. KVM is not needed: TCG emulates the processor (OVMF stops under this
 # host's KVM).
 #   firmware-test.sh [BUILD]   (velmora-report from BUILD/app, default build)
@@ -83,6 +84,12 @@ echo "=== json"
 chroot $r /usr/bin/velmora-report --json
 echo "=== user"
 chroot $r /bin/busybox su -s /bin/sh ana -c "/usr/bin/velmora-report --requisitos"
+echo "=== capture"
+chroot $r /usr/bin/velmora-report --capturar /tmp/captura.json >/dev/null && cat $r/tmp/captura.json
+echo "=== replay"
+chroot $r /usr/bin/velmora-report --desde-captura /tmp/captura.json --requisitos
+echo "=== replay json"
+chroot $r /usr/bin/velmora-report --desde-captura /tmp/captura.json --json
 echo "=== end"
 poweroff -f
 INIT
@@ -202,7 +209,13 @@ run_machine() {
   tr -d '\r' <"$dir/console.txt" >"$dir/console.log"
   sed -n '/=== requisitos$/,/^=== json$/p' "$dir/console.log" | sed '1d;$d' >"$dir/requisitos.txt"
   sed -n '/^=== json$/,/^=== user$/p' "$dir/console.log" | sed '1d;$d' >"$dir/report.json"
-  sed -n '/^=== user$/,/^=== end$/p' "$dir/console.log" | sed '1d;$d' >"$dir/user.txt"
+  sed -n '/^=== user$/,/^=== capture$/p' "$dir/console.log" | sed '1d;$d' >"$dir/user.txt"
+  # The machine's capture, its replay there, and its replay here, on another machine.
+  sed -n '/^=== capture$/,/^=== replay$/p' "$dir/console.log" | sed '1d;$d' >"$dir/capture.json"
+  sed -n '/^=== replay$/,/^=== replay json$/p' "$dir/console.log" | sed '1d;$d' >"$dir/replay.txt"
+  sed -n '/^=== replay json$/,/^=== end$/p' "$dir/console.log" | sed '1d;$d' >"$dir/replay.json"
+  "$report" --desde-captura "$dir/capture.json" --requisitos >"$dir/host-replay.txt" 2>&1 || true
+  "$report" --desde-captura "$dir/capture.json" --json >"$dir/host-replay.json" 2>&1 || true
 }
 
 failed=0
