@@ -1,11 +1,8 @@
 // velmora-windows11: Windows 11's check in a window of its own. Its one option,
 // --desde-captura ARCHIVO, shows the check of the machine captured in ARCHIVO
 // (velmora-report --capturar) instead of this one's.
-#include <memory>
-
 #include "app/windows11_window/windows11_form.h"
 #include "capture/document.h"
-#include "capture/replay.h"
 #include "platform/command_line.h"
 #include "platform/dll_search.h"
 
@@ -23,11 +20,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     try {
-      const auto machine = std::make_shared<velmora::capture::TReplayedMachine>(
-          velmora::capture::ReplayedMachine(velmora::capture::ReadCaptureFile(args[1])));
-      velmora::windows11_window::Check = [machine] {
-        return velmora::CollectRequirementsReport(machine->probes, machine->windows11);
-      };
+      velmora::windows11_window::Check = velmora::windows11_window::CaptureCheck(args[1]);
     } catch (const velmora::capture::ECaptureError& error) {
       velmora::forms::ShowMessage("No se puede usar la captura «" + args[1] + "»: " + error.what());
       return 1;

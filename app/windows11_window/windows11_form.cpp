@@ -1,8 +1,11 @@
 #include "app/windows11_window/windows11_form.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/report_file.h"
+#include "capture/document.h"
+#include "capture/replay.h"
 #include "platform/file_stream.h"
 #include "windows11/section.h"
 
@@ -18,6 +21,11 @@ std::function<TRequirementsReport()> Check = [] {
                                      return MachineWindows11Facts(processor, table);
                                    });
 };
+std::function<TRequirementsReport()> CaptureCheck(const std::string& path) {
+  const auto machine = std::make_shared<const capture::TReplayedMachine>(
+      capture::ReplayedMachine(capture::ReadCaptureFile(path)));
+  return [machine] { return CollectRequirementsReport(machine->probes, machine->windows11); };
+}
 const platform::TUserFolders* UserFolders = &platform::SystemUserFolders();
 }  // namespace windows11_window
 

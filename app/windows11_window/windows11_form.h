@@ -76,6 +76,9 @@ namespace windows11_window {
 
 // What the window asks of the machine; tests point these elsewhere.
 extern std::function<TRequirementsReport()> Check;
+// The check of the machine captured in the file at `path` (velmora-report --capturar),
+// for Check; capture::ECaptureError when the capture cannot be used.
+std::function<TRequirementsReport()> CaptureCheck(const std::string& path);
 extern const platform::TUserFolders* UserFolders;
 
 }  // namespace windows11_window

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/report/report_command.h"
 #include "app/report_file.h"
 #include "app/windows11_window/windows11_form.h"
+#include "capture/capture.h"
 #include "probe/text_layout.h"
 #include "support/fake_user_folders.h"
 #include "support/modelled_machines.h"
@@ -443,6 +445,26 @@ TEST_F(Windows11Window, SaysWhatTheCommandSaysOnThisMachine) {
   EXPECT_EQ(form->Report().lines, command);
   ASSERT_TRUE(form->Report().windows11);
   EXPECT_EQ(form->VerdictLabel->Caption(), form->Report().windows11->verdictText);
+}
+
+// A captured machine (velmora-windows11 --desde-captura): the window says what the
+// machine printed when it was captured, on this system too.
+TEST_F(Windows11Window, ShowsACapturedMachineAsItPrintedIt) {
+  const std::filesystem::path machine =
+      std::filesystem::path(VELMORA_FIXTURES_DIR) / "captures" / "vm-uefi-snake";
+  windows11_window::Check = windows11_window::CaptureCheck((machine / "capture.json").string());
+  TWindows11Form* form = nullptr;
+  g_app->CreateForm(form);
+  std::ifstream in(machine / "requisitos.txt", std::ios::binary);
+  std::vector<std::string> printed;
+  for (std::string line; std::getline(in, line);) {
+    printed.push_back(line);
+  }
+  EXPECT_EQ(form->Report().lines, printed);
+  ASSERT_TRUE(form->Report().windows11);
+  EXPECT_EQ(form->VerdictLabel->Caption(), form->Report().windows11->verdictText);
+  EXPECT_THROW(windows11_window::CaptureCheck((machine / "origin.txt").string()),
+               capture::ECaptureError);
 }
 
 TEST_F(Windows11Window, SavesAndCopiesTheCommandsText) {

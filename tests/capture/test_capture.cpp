@@ -331,6 +331,7 @@ TEST(CaptureReplay, EveryRealTableGivesItsOwnReport) {
   for (const fs::path& entry : files) {
     TReportProbes probes{tables::DumpFileSource(entry.string()), [] { return true; },
                          [] { return true; }};
+    probes.system = TSystemKind::kLinux;  // as the facts below are recorded
     TStringListSink live;
     CollectData(live, probes);
     const std::string text = capture::CaptureText(capture::CaptureMachine(
