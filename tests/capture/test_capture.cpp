@@ -108,7 +108,8 @@ struct TFakeLinux {
 };
 
 // An installed Linux on UEFI with Secure Boot on, a TPM 2.0 and / on a GPT disk whose
-// udev record, mount table and first sectors carry the private values.
+// udev record (without the partition table's type, so that the disk itself is read),
+// mount table and first sectors carry the private values.
 TFakeLinux PrivateLinux() {
   TFakeLinux l;
   l.files["/proc/cpuinfo"] =
@@ -123,8 +124,7 @@ TFakeLinux PrivateLinux() {
   l.present.insert("/sys/devices/pci0000:00/nvme/nvme0/nvme0n1/nvme0n1p2/partition");
   l.files["/sys/devices/pci0000:00/nvme/nvme0/nvme0n1/size"] = "1000215216\n";
   l.files["/sys/devices/pci0000:00/nvme/nvme0/nvme0n1/dev"] = "259:0\n";
-  l.files["/run/udev/data/b259:0"] =
-      "E:ID_SERIAL=DISCO-SERIE-XY12\nE:ID_PART_TABLE_TYPE=gpt\nE:ID_PART_TABLE_UUID=secreto\n";
+  l.files["/run/udev/data/b259:0"] = "E:ID_SERIAL=DISCO-SERIE-XY12\nE:ID_PART_TABLE_UUID=secreto\n";
   Bytes start(1024, 0);
   const std::string efi = "EFI PART";
   std::copy(efi.begin(), efi.end(), start.begin() + 512);
@@ -240,6 +240,29 @@ TEST(CapturePrivacy, KeepsNoSerialAssetTagUuidHostNameOrUserFolder) {
   EXPECT_NE(std::find(live.lines.begin(), live.lines.end(),
                       "  Placa Madre \u00bb Placas \u00d1and\u00fa Placa 3"),
             live.lines.end());
+}
+
+// A last string that runs into the table's end without its 0 byte is still a serial.
+TEST(CapturePrivacy, ScrubsASerialThatRunsToTheTablesEnd) {
+  Bytes table = test::TTableBuilder()
+                    .AddFormatted(1, 1, test::Formatted(0x08, {{4, 1}, {7, 2}}),
+                                  {"Tarnwick", "SERIE-AL-FINAL"})
+                    .bytes();
+  table.resize(table.size() - 2);  // the string's 0 byte and the structure's last one
+  capture::ScrubTable(table);
+  EXPECT_EQ(std::string(table.end() - 14, table.end()), std::string(14, 'X'));
+  EXPECT_EQ(std::string(table.begin() + 8, table.begin() + 16), "Tarnwick");
+}
+
+// A question that a capture holds no answer for (asked by a later version) gets the
+// answer of a machine without the thing asked about.
+TEST(CaptureReplay, AQuestionTheCaptureDoesNotHoldFindsNothing) {
+  const windows11::TLinuxFiles files = capture::ReplayedLinuxFiles({});
+  EXPECT_EQ(files.read("/proc/cpuinfo", 4096).kind, TFileAnswer::TKind::kMissing);
+  EXPECT_FALSE(files.exists("/sys/firmware/efi"));
+  EXPECT_FALSE(files.canonical("/sys/dev/block/8:1"));
+  EXPECT_FALSE(files.hasEntries("/sys/firmware/efi/efivars"));
+  EXPECT_FALSE(files.readStart("/dev/sda", 1024));
 }
 
 // The JSON of a capture's replay is the live one's, but for the host name, which the
