@@ -105,6 +105,8 @@ echo "the same requirements and JSON for every fixture (with CR LF line ends)"
 
 section "the Windows 11 check on Windows' own answers (Wine's)"
 bash scripts/check-windows11-answers.sh scripts/wine-run.sh "$win64/app/velmora-report.exe"
+bash scripts/check-capture-replay.sh scripts/wine-run.sh "$win64/app/velmora-report.exe" \
+  "$linux/app/velmora-report"
 
 for exe in "$win64/app/velmora-report.exe" "$win32/app/velmora-report.exe" \
   "$win64/app/velmora.exe" "$win32/app/velmora.exe" \

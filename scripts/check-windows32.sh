@@ -67,6 +67,8 @@ checks() {
 
   section "the Windows 11 check on Windows' own answers (the 32-bit Wine's)"
   bash scripts/check-windows11-answers.sh "$run" build-windows32/app/velmora-report.exe
+  bash scripts/check-capture-replay.sh "$run" build-windows32/app/velmora-report.exe \
+    "$linux/app/velmora-report"
   # A 32-bit Windows is told that Windows 11 comes only in 64 bits, by a clean install.
   "$run" build-windows32/app/velmora-report.exe --requisitos | tr -d '\r' | tr '\n' ' ' | tr -s ' ' |
     grep -q "Windows 11 solo existe en 64 bits: desde este sistema de 32 bits no se actualiza" ||
