@@ -51,6 +51,7 @@ TReportProbes MachineProbes(const TCpuidSnapshot& processor) {
                        [] { return platform::OperatingSystemIs64Bit(); }};
   probes.assessProcessor = [processor] { return AssessProcessor(processor); };
   probes.hostName = [] { return platform::HostName(); };
+  probes.madeUtc = [] { return capture::UtcNow(); };
   probes.systemProcessors = SystemProcessors(processor);
   return probes;
 }

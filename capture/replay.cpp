@@ -88,6 +88,7 @@ TReplayedMachine ReplayedMachine(const TCapture& capture) {
   probes.operatingSystemIs64Bit = [c] { return c->operatingSystemIs64Bit; };
   probes.assessProcessor = [c] { return AssessProcessor(c->processor); };
   probes.hostName = [c] { return c->hostName; };
+  probes.madeUtc = [c] { return c->madeUtc; };
   if (c->systemProcessorsOrigin) {
     probes.systemProcessors = {*c->systemProcessorsOrigin, [c] { return c->systemProcessorNames; }};
   }

@@ -22,6 +22,9 @@ struct TReportProbes {
   // Only for the requirements section and the JSON report.
   std::function<TReadiness()> assessProcessor = {};
   std::function<std::string()> hostName = {};  // only for the JSON report; none: null
+  // When the answers were read, UTC ("2026-12-18T11:40:00Z"): now, or when a capture was
+  // made. Only for the JSON report; none: null.
+  std::function<std::string()> madeUtc = {};
   // Names the processors where this machine has no table, or its table could not be
   // read; none (no `names`) for a table from a file, which describes another machine.
   TSystemProcessors systemProcessors = {};

@@ -192,7 +192,9 @@ std::string CsvText(const json& document) {
 
 TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& windows11) {
   json document;
+  document["format_version"] = kJsonFormatVersion;
   document["version"] = VELMORA_VERSION;
+  document["made_utc"] = Text(probes.madeUtc ? probes.madeUtc() : std::string());
   document["hostname"] = Text(probes.hostName ? probes.hostName() : std::string());
   document["system"] = {{"manufacturer", nullptr}, {"product", nullptr}};
   document["source"] = "none";

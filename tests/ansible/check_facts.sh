@@ -107,6 +107,8 @@ assert printed["error"] and printed["error"].startswith("No se puede abrir"), pr
 # A dump describes another machine: no Windows 11 check of this one in it.
 gathered = facts("unreadable")
 assert gathered["windows11"] is None and printed["windows11"] is None, gathered
+# The same but for when each was made.
+assert gathered.pop("made_utc") and printed.pop("made_utc"), (gathered, printed)
 assert gathered == printed, (gathered, printed)
 print("ansible_local.velmora.error (unreadable table): %s" % printed["error"])
 for name, error in expected.items():

@@ -146,6 +146,7 @@ TReportProbes LiveProbes(const TRawSMBiosTable& table, TSystemKind system) {
                        [] { return HasLongMode(kRyzen); }, [] { return true; }};
   probes.assessProcessor = [] { return AssessProcessor(kRyzen); };
   probes.hostName = [] { return std::string("portatil-de-alicia"); };
+  probes.madeUtc = [] { return std::string("2026-12-18T10:00:00Z"); };  // as captured below
   probes.systemProcessors = {"cpuinfo", [] { return std::vector<std::string>{"AMD Ryzen 7"}; }};
   probes.system = system;
   return probes;
