@@ -1,9 +1,11 @@
 #include "app/report/report_command.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "app/fleet/summary.h"
 #include "app/report/json_report.h"
 #include "app/report_file.h"
 #include "app/requirements_report.h"
@@ -48,7 +50,12 @@ constexpr const char* kHelpStart =
     "                       la correcta\n"
     "  --desde-captura ARCHIVO\n"
     "                       el informe del equipo capturado en ARCHIVO en vez del\n"
-    "                       de este (con --requisitos, --json, --csv, --veredicto)\n";
+    "                       de este (con --requisitos, --json, --csv, --veredicto)\n"
+    "  --resumen RUTA...    el resumen de muchos equipos: lee los documentos --json,\n"
+    "                       las cachés de hechos de Ansible y las capturas de cada\n"
+    "                       RUTA (archivos y carpetas, con sus subcarpetas); con\n"
+    "                       --csv, una línea por equipo; con --html ARCHIVO, además\n"
+    "                       una página con gráficos y todos los equipos\n";
 #if defined(_WIN32)
 constexpr const char* kHelpSources =
     "  --from-dump ARCHIVO  lee la tabla SMBIOS de un volcado en vez de la de este\n"
@@ -75,8 +82,9 @@ constexpr const char* kHelpEnd =
     "\n"
     "Estado de salida: 0 si todo fue bien; 1 si no se pudo leer la tabla SMBIOS (el\n"
     "informe se muestra igualmente, con «Desconocido» en lugar del hardware) o no se\n"
-    "pudo escribir la salida; 2 si las opciones no son válidas. Con --veredicto, el\n"
-    "del veredicto (salvo 1 y 2 como arriba).\n";
+    "pudo escribir la salida; 2 si las opciones no son válidas; 3 con --resumen si\n"
+    "algún archivo no se pudo leer (el resumen de los demás se escribe igual). Con\n"
+    "--veredicto, el del veredicto (salvo 1 y 2 como arriba).\n";
 
 enum class TFormat { kReport, kJson, kCsv };
 
@@ -90,6 +98,9 @@ struct TOptions {
   std::optional<std::string> outputFile;
   std::optional<std::string> captureFile;  // --capturar
   std::optional<std::string> replayFile;   // --desde-captura
+  bool summary = false;                    // --resumen
+  std::vector<std::string> summaryPaths;
+  std::optional<std::string> pageFile;  // --html
 };
 
 class EUsage : public std::runtime_error {
@@ -99,7 +110,7 @@ class EUsage : public std::runtime_error {
 
 // The options that take a file, when `arg` is one, alone or as "--option=VALUE".
 const char* OptionWithValue(const std::string& arg) {
-  for (const char* name : {"--from-dump", "--output", "--capturar", "--desde-captura"}) {
+  for (const char* name : {"--from-dump", "--output", "--capturar", "--desde-captura", "--html"}) {
     const std::string_view option(name);
     if (arg == option ||
         (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=')) {
@@ -149,16 +160,34 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
       std::optional<std::string>& slot = option == "--from-dump"  ? options.dumpFile
                                          : option == "--output"   ? options.outputFile
                                          : option == "--capturar" ? options.captureFile
+                                         : option == "--html"     ? options.pageFile
                                                                   : options.replayFile;
       if (slot) {
         throw EUsage(std::string("la opción ") + name + " solo puede darse una vez");
       }
       slot = value;
+    } else if (arg == "--resumen") {
+      options.summary = true;
     } else if (arg.starts_with("-")) {
       throw EUsage("opción desconocida: «" + arg + "»");
+    } else if (options.summary) {
+      options.summaryPaths.push_back(arg);
     } else {
       throw EUsage("argumento de más: «" + arg + "»");
     }
+  }
+  if (options.summary) {
+    if (options.summaryPaths.empty()) {
+      throw EUsage("a --resumen le falta al menos una RUTA");
+    }
+    if (options.requirements || options.verdictStatus || options.format == TFormat::kJson ||
+        options.dumpFile || options.captureFile || options.replayFile) {
+      throw EUsage("--resumen solo se combina con --csv, --html y --output");
+    }
+    return options;
+  }
+  if (options.pageFile) {
+    throw EUsage("--html va con --resumen");
   }
   if (options.format != TFormat::kReport && options.requirements) {
     throw EUsage("--json y --csv ya llevan los requisitos: no se combinan con --requisitos");
@@ -211,6 +240,35 @@ int VerdictStatus(windows11::TVerdict verdict) {
   }
 }
 
+// --resumen: the fleet's summary on `out` (or --output), the page in --html's file; each
+// file left out named on `err`.
+int WriteSummary(const TOptions& options, std::FILE* out, std::FILE* err) {
+  const fleet::TFleet read = fleet::ReadFleet(options.summaryPaths);
+  for (const fleet::TProblem& problem : read.problems) {
+    platform::WriteStandardText(
+        err, std::string(kProgram) + ": " + problem.file + ": " + problem.reason + "\n");
+  }
+  const auto now = std::chrono::system_clock::now();
+  const std::string text =
+      options.format == TFormat::kCsv ? fleet::SummaryCsv(read) : fleet::SummaryText(read, now);
+  try {
+    if (options.pageFile) {
+      platform::WriteWholeFile(*options.pageFile, fleet::SummaryPage(read, now));
+    }
+    if (options.outputFile) {
+      platform::WriteWholeFile(*options.outputFile, text);
+    }
+  } catch (const std::exception& error) {
+    platform::WriteStandardText(
+        err, std::string(kProgram) + ": " + platform::SpanishFileError(error) + "\n");
+    return kExitFailure;
+  }
+  if (!options.outputFile && !platform::WriteStandardText(out, text)) {
+    return WriteFailed(err, "el resumen");
+  }
+  return read.problems.empty() ? kExitOk : kExitSomeLeftOut;
+}
+
 // --capturar: this machine's answers into `path`, and where they went on `out`.
 int WriteCapture(const std::string& path, const std::function<capture::TCapture()>& captureMachine,
                  std::FILE* out, std::FILE* err) {
@@ -257,6 +315,9 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   }
   if (options.captureFile) {
     return WriteCapture(*options.captureFile, captureMachine, out, err);
+  }
+  if (options.summary) {
+    return WriteSummary(options, out, err);
   }
   if (options.replayFile) {
     // The captured machine stands in for this one, every answer from the capture.

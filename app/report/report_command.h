@@ -14,8 +14,9 @@ namespace velmora {
 // The command's exit statuses, as --help and the manual page give them.
 enum TExitStatus {
   kExitOk = 0,
-  kExitFailure = 1,  // the SMBIOS table could not be read, or the report not written
-  kExitUsage = 2,    // the options are not valid
+  kExitFailure = 1,      // the SMBIOS table could not be read, or the report not written
+  kExitUsage = 2,        // the options are not valid
+  kExitSomeLeftOut = 3,  // --resumen: some files could not be read; the rest is summarised
   // With --veredicto, Windows 11's verdict.
   kExitCapable = 0,
   kExitCapableAfterSetup = 10,

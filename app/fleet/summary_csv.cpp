@@ -1,0 +1,70 @@
+#include <algorithm>
+
+#include "app/fleet/labels.h"
+#include "app/fleet/summary.h"
+
+namespace velmora::fleet {
+
+namespace {
+
+// An RFC 4180 field: quoted when it holds a comma, a quote or a line break.
+std::string Field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    return text;
+  }
+  std::string quoted = "\"";
+  for (const char c : text) {
+    quoted += c == '"' ? "\"\"" : std::string(1, c);
+  }
+  return quoted + "\"";
+}
+
+template <class Name>
+std::string Joined(const std::vector<std::string>& keys, const char* separator, Name name) {
+  std::string text;
+  for (const std::string& key : keys) {
+    text += (text.empty() ? "" : separator) + name(key);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string SummaryCsv(const TFleet& fleet) {
+  std::string out =
+      "hostname,made_utc,manufacturer,product,running_system,verdict,verdict_key,reasons,"
+      "reason_codes,unknown,actions,secure_boot_certificates,advice,file\n";
+  for (const TMachine& m : fleet.machines) {
+    const std::string group = VerdictGroup(m);
+    // Microsoft's codes as its readiness reports list them, "CPU;TPM", each once.
+    std::vector<std::string> codes;
+    for (const std::string& key : m.notMet) {
+      if (std::find(codes.begin(), codes.end(), MicrosoftCode(key)) == codes.end()) {
+        codes.push_back(MicrosoftCode(key));
+      }
+    }
+    const std::vector<std::string> fields = {
+        m.host,
+        m.madeUtc,
+        m.maker,
+        m.model,
+        m.runningSystem,
+        VerdictLabel(group),
+        group,
+        Joined(m.notMet, "; ", [](const std::string& k) { return RequirementLabel(k); }),
+        Joined(codes, ";", [](const std::string& k) { return k; }),
+        Joined(m.unknown, "; ", [](const std::string& k) { return RequirementLabel(k); }),
+        Joined(m.actions, "; ", [](const std::string& k) { return ActionLabel(k); }),
+        m.certificates.empty() ? "" : CertificateLabel(m.certificates),
+        Joined(m.advice, " | ", [](const std::string& k) { return k; }),
+        m.file};
+    std::string line;
+    for (const std::string& field : fields) {
+      line += (line.empty() ? "" : ",") + Field(field);
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace velmora::fleet
