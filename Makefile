@@ -82,6 +82,7 @@ bench:
 	$(BUILD)/tests/bench/velmora_bench
 	$(BUILD)/tests/bench/velmora_startup_bench
 	$(BUILD)/tests/bench/velmora_soak
+	taskset -c 0 $(BUILD)/tests/bench/velmora_fleet_bench
 
 # velmora-report's instructions next to dmidecode's, and the window's start-up time.
 bench-compare:
