@@ -3,9 +3,11 @@
 #include "capture/recording.h"
 #include "platform/host_name.h"
 #include "platform/os_bitness.h"
+#include "platform/os_release.h"
 #include "probe/brand_string.h"
 #include "probe/long_mode.h"
 #include "tables/machine_table_source.h"
+#include "windows11/rules.h"
 #if defined(_WIN32)
 #include "windows11/windows/windows_facts.h"
 #else
@@ -52,6 +54,21 @@ TReportProbes MachineProbes(const TCpuidSnapshot& processor) {
   probes.assessProcessor = [processor] { return AssessProcessor(processor); };
   probes.hostName = [] { return platform::HostName(); };
   probes.madeUtc = [] { return capture::UtcNow(); };
+  probes.runningSystem = [] {
+#if defined(_WIN32)
+    // Windows named from the version it runs (whatever the compatibility layer says).
+    const auto release = windows11::SystemWindowsSources().release();
+    if (!release) {
+      return TRunningSystem{};
+    }
+    return TRunningSystem{windows11::WindowsName(*release),
+                          std::to_string(release->major) + "." + std::to_string(release->minor) +
+                              "." + std::to_string(release->build)};
+#else
+    const platform::TSystemName system = platform::OsRelease();
+    return TRunningSystem{system.name, system.version};
+#endif
+  };
   probes.systemProcessors = SystemProcessors(processor);
   return probes;
 }

@@ -69,6 +69,7 @@ struct TCapture {
   int programBits = 64;  // the width of the program that made it
   std::string hostName;  // a placeholder, never the machine's name
   bool operatingSystemIs64Bit = true;
+  TRunningSystem runningSystem;  // empty in captures made before it was kept
   TCpuidSnapshot processor;
   TTableAnswer table;
   // The processors as the system names them: "cpuinfo" or "cpuid", or none asked.

@@ -528,6 +528,7 @@ std::string CaptureText(const TCapture& c) {
       {"program_bits", c.programBits},
       {"hostname", c.hostName},
       {"os_64bit", c.operatingSystemIs64Bit},
+      {"operating_system", {{"name", c.runningSystem.name}, {"version", c.runningSystem.version}}},
   };
   const TCpuidSnapshot& p = c.processor;
   json brand = nullptr;
@@ -601,6 +602,12 @@ TCapture ReadCapture(const std::vector<std::uint8_t>& bytes) {
   }
   c.hostName = Text(Field(document, "", "hostname"), "hostname");
   c.operatingSystemIs64Bit = Boolean(Field(document, "", "os_64bit"), "os_64bit");
+  if (document.contains("operating_system")) {  // kept since a later 1.0.0 build
+    const json& system = document["operating_system"];
+    c.runningSystem = {
+        Text(Field(system, "operating_system", "name"), "operating_system.name"),
+        Text(Field(system, "operating_system", "version"), "operating_system.version")};
+  }
   c.processor = ReadProcessor(Field(document, "", "cpuid"));
   c.table = ReadTable(Field(document, "", "smbios"));
   const json& processors = Field(document, "", "system_processors");

@@ -71,6 +71,9 @@ TCapture CaptureMachine(const TReportProbes& probes, const TCpuidSnapshot& proce
   capture.programBits = sizeof(void*) == 8 ? 64 : 32;
   capture.hostName = PlaceholderHostName();
   capture.operatingSystemIs64Bit = probes.operatingSystemIs64Bit();
+  if (probes.runningSystem) {
+    capture.runningSystem = probes.runningSystem();
+  }
   capture.processor = processor;
   try {
     capture.table.table = probes.tableSource ? probes.tableSource() : std::nullopt;

@@ -89,6 +89,7 @@ TReplayedMachine ReplayedMachine(const TCapture& capture) {
   probes.assessProcessor = [c] { return AssessProcessor(c->processor); };
   probes.hostName = [c] { return c->hostName; };
   probes.madeUtc = [c] { return c->madeUtc; };
+  probes.runningSystem = [c] { return c->runningSystem; };
   if (c->systemProcessorsOrigin) {
     probes.systemProcessors = {*c->systemProcessorsOrigin, [c] { return c->systemProcessorNames; }};
   }

@@ -25,11 +25,17 @@ struct TReportProbes {
   // When the answers were read, UTC ("2026-12-18T11:40:00Z"): now, or when a capture was
   // made. Only for the JSON report; none: null.
   std::function<std::string()> madeUtc = {};
+  // The running system's name and version, only for the JSON report; none: null.
+  std::function<TRunningSystem()> runningSystem = {};
   // Names the processors where this machine has no table, or its table could not be
   // read; none (no `names`) for a table from a file, which describes another machine.
   TSystemProcessors systemProcessors = {};
   // The system the probes describe: this one, or a capture's.
   TSystemKind system = kThisSystem;
+  // False for a table from a dump file, which describes another machine: the JSON report
+  // then says nothing of this one (its processor, system, width or host name). The
+  // report's own lines keep the answer of the machine that runs it.
+  bool describesThisMachine = true;
 };
 
 // Empties `report` and writes the whole report into it, line by line. An error of the

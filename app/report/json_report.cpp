@@ -158,6 +158,11 @@ std::string CsvText(const json& document) {
                                     "/system/product",
                                     "/processors/0",
                                     "/version",
+                                    "/operating_system/name",
+                                    "/operating_system/version",
+                                    "/serial_number",
+                                    "/firmware/version",
+                                    "/firmware/date",
                                     "/source",
                                     "/long_mode",
                                     "/os_64bit",
@@ -169,10 +174,15 @@ std::string CsvText(const json& document) {
                                     "/windows11/system_disk/system_disk_bytes",
                                     "/windows11/system_disk/partition_style",
                                     "/windows11/tpm/version",
+                                    "/virtualization/hypervisor",
+                                    "/windows11/uefi/firmware",
                                     "/windows11/verdict",
                                     "/windows11/reasons"};
   for (const windows11::TRequirementRow& row : windows11::RequirementRows()) {
     paths.push_back(std::string("/windows11/") + row.key + "/state");
+  }
+  for (const windows11::TRequirementRow& row : windows11::RequirementRows()) {
+    paths.push_back(std::string("/windows11/") + row.key + "/action");
   }
   paths.push_back("/windows11/secure_boot_certificates/state");
   paths.push_back("/error");
@@ -196,6 +206,12 @@ TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& w
   document["version"] = VELMORA_VERSION;
   document["made_utc"] = Text(probes.madeUtc ? probes.madeUtc() : std::string());
   document["hostname"] = Text(probes.hostName ? probes.hostName() : std::string());
+  const TRunningSystem running = probes.runningSystem && probes.describesThisMachine
+                                     ? probes.runningSystem()
+                                     : TRunningSystem{};
+  document["operating_system"] = {{"name", Text(running.name)}, {"version", Text(running.version)}};
+  document["serial_number"] = nullptr;
+  document["firmware"] = nullptr;
   document["system"] = {{"manufacturer", nullptr}, {"product", nullptr}};
   document["source"] = "none";
   document["smbios_version"] = nullptr;
@@ -220,6 +236,13 @@ TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& w
     if (system.HasStructure()) {
       document["system"] = {{"manufacturer", Text(OnOneLine(system.ManufacturerText()))},
                             {"product", Text(OnOneLine(system.ProductNameText()))}};
+      // For the administrator's own inventory; a capture holds a placeholder instead.
+      document["serial_number"] = Text(OnOneLine(system.SerialNumberText()));
+    }
+    if (const TBiosInformation& bios = *reader.BiosRecord(); bios.HasStructure()) {
+      document["firmware"] = {{"vendor", Text(OnOneLine(bios.VendorText()))},
+                              {"version", Text(OnOneLine(bios.VersionText()))},
+                              {"date", Text(OnOneLine(bios.ReleaseDateText()))}};
     }
     for (const auto& board : reader.BoardRecords()) {
       document["baseboards"].push_back({{"manufacturer", OnOneLine(board->BoardManufacturerText())},
@@ -247,14 +270,22 @@ TJsonReport MakeJsonReport(const TReportProbes& probes, const TWindows11Probe& w
     }
   }
 
-  const TReadiness readiness = probes.assessProcessor ? probes.assessProcessor() : TReadiness{};
-  document["long_mode"] = probes.hasLongMode();
-  document["os_64bit"] = probes.operatingSystemIs64Bit();
-  document["x86_64_level"] = readiness.x86_64Level;
-  document["requirements"] = {{"windows_64bit", Requirement(readiness.windows64Bit)},
-                              {"windows_11_24h2", Requirement(readiness.windows11_24H2)}};
-  document["virtualization"] = {{"hardware", readiness.vtx || readiness.amdv},
-                                {"hypervisor", readiness.hypervisor}};
+  if (probes.describesThisMachine) {
+    const TReadiness readiness = probes.assessProcessor ? probes.assessProcessor() : TReadiness{};
+    document["long_mode"] = probes.hasLongMode();
+    document["os_64bit"] = probes.operatingSystemIs64Bit();
+    document["x86_64_level"] = readiness.x86_64Level;
+    document["requirements"] = {{"windows_64bit", Requirement(readiness.windows64Bit)},
+                                {"windows_11_24h2", Requirement(readiness.windows11_24H2)}};
+    document["virtualization"] = {{"hardware", readiness.vtx || readiness.amdv},
+                                  {"hypervisor", readiness.hypervisor}};
+  } else {
+    // A dump: what only the machine that read it could say is unknown, never this one's.
+    for (const char* key :
+         {"long_mode", "os_64bit", "x86_64_level", "requirements", "virtualization"}) {
+      document[key] = nullptr;
+    }
+  }
   document["windows11"] = windows11 ? Windows11(windows11(seen), probes.system) : json(nullptr);
   // ASCII throughout (\u escapes): Windows PowerShell decodes a program's output with
   // the console's code page, which would garble every accent.

@@ -1,6 +1,7 @@
 #include "app/report/report_command.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -338,6 +339,11 @@ int RunReportCommand(const std::vector<std::string>& args, TReportProbes probes,
   if (options.dumpFile) {
     probes.tableSource = tables::DumpFileSource(*options.dumpFile);
     probes.systemProcessors = {};
+    probes.describesThisMachine = false;
+    // The machine is named by its file ("t480s" for t480s.bin), never as this one.
+    probes.hostName = [name = std::filesystem::path(*options.dumpFile).stem().u8string()] {
+      return std::string(name.begin(), name.end());
+    };
   }
   // The Windows 11 check takes the table the report's last reader got: no reading of
   // its own.

@@ -13,10 +13,12 @@ class TSystemInformation final : public TTypedRecord<1> {
 
   static constexpr std::size_t kManufacturerOffset = 0x04;  // SMBIOS 2.0
   static constexpr std::size_t kProductNameOffset = 0x05;   // SMBIOS 2.0
+  static constexpr std::size_t kSerialNumberOffset = 0x07;  // SMBIOS 2.0
 
   // The strings; empty when the structure is missing or names none.
   std::string ManufacturerText() const { return StringField(kManufacturerOffset); }
   std::string ProductNameText() const { return StringField(kProductNameOffset); }
+  std::string SerialNumberText() const { return StringField(kSerialNumberOffset); }
 };
 
 }  // namespace velmora

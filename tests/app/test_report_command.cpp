@@ -342,18 +342,30 @@ TEST(ReportCommand, JsonHoldsEverythingTheReportKnows) {
   EXPECT_EQ(json["processors"], nlohmann::json::array({"Xeon\xEF\xBF\xBD"}));
   EXPECT_EQ(json["baseboards"][0]["manufacturer"], "Ac\xEF\xBF\xBDme");
   EXPECT_EQ(json["baseboards"][0]["product"], "Placa..1");  // as the report shows it
-  EXPECT_EQ(json["long_mode"], true);
-  EXPECT_EQ(json["os_64bit"], false);
-  EXPECT_EQ(json["x86_64_level"], 1);
-  EXPECT_EQ(json["requirements"]["windows_64bit"]["met"], false);
-  EXPECT_EQ(json["requirements"]["windows_64bit"]["missing"], nlohmann::json::array({"NX"}));
-  EXPECT_EQ(json["requirements"]["windows_11_24h2"]["missing"],
-            nlohmann::json::array({"NX", "POPCNT", "SSE4.2"}));
-  EXPECT_EQ(json["virtualization"]["hardware"], true);
-  EXPECT_EQ(json["virtualization"]["hypervisor"], false);
   EXPECT_TRUE(json["error"].is_null());
-  // The Windows 11 check would describe this machine, not the dump's.
-  EXPECT_TRUE(json["windows11"].is_null());
+  // A dump describes another machine: nothing of this one is in its document, not the
+  // processor's answers, the system, its width or its name; the file names the machine.
+  EXPECT_EQ(json["hostname"], "tabla");
+  for (const char* key :
+       {"long_mode", "os_64bit", "x86_64_level", "requirements", "virtualization", "windows11"}) {
+    EXPECT_TRUE(json[key].is_null()) << key;
+  }
+  EXPECT_TRUE(json["operating_system"]["name"].is_null());
+  const std::string csv = RunCommand({"--from-dump", dump, "--csv"}).out;
+  EXPECT_NE(csv.find("\ntabla,"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find(",x86-64"), std::string::npos) << csv;
+
+  // This machine's own document has them.
+  const nlohmann::json own = nlohmann::json::parse(RunCommand({"--json"}).out);
+  EXPECT_EQ(own["long_mode"], true);
+  EXPECT_EQ(own["os_64bit"], false);
+  EXPECT_EQ(own["x86_64_level"], 1);
+  EXPECT_EQ(own["requirements"]["windows_64bit"]["met"], false);
+  EXPECT_EQ(own["requirements"]["windows_64bit"]["missing"], nlohmann::json::array({"NX"}));
+  EXPECT_EQ(own["requirements"]["windows_11_24h2"]["missing"],
+            nlohmann::json::array({"NX", "POPCNT", "SSE4.2"}));
+  EXPECT_EQ(own["virtualization"]["hardware"], true);
+  EXPECT_EQ(own["virtualization"]["hypervisor"], false);
 
   // A dump with an entry point gives its version.
   const nlohmann::json real =
@@ -733,7 +745,7 @@ TEST(ReportCommand, JsonOfAnUnreadableTableCarriesTheErrorAndFails) {
   const nlohmann::json json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["error"], "No se puede abrir el archivo \"" + dir / "nada.bin" + "\": no existe");
   EXPECT_EQ(json["source"], "none");
-  EXPECT_EQ(json["x86_64_level"], 1);  // what the processor says is there all the same
+  EXPECT_TRUE(json["x86_64_level"].is_null());  // the dump's processor, not this one
 }
 
 // Without a table of this machine's, the processors are the ones the system names, in

@@ -21,8 +21,10 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   std::vector<long> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::stol(argv[i]));
-  if (counts.empty()) counts = {10000, 100000};
+  for (int i = 1; i < argc; ++i)
+    counts.push_back(std::stol(argv[i]));
+  if (counts.empty())
+    counts = {10000, 100000};
 
   std::vector<nlohmann::json> machines;
   for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_FIXTURES_DIR) / "captures")) {
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
   std::printf("%10s %10s %12s %14s %12s\n", "documents", "seconds", "us/document", "machines",
               "peak MiB");
   for (const long count : counts) {
-    const fs::path folder = fs::temp_directory_path() / ("velmora-fleet-bench-" + std::to_string(count));
+    const fs::path folder =
+        fs::temp_directory_path() / ("velmora-fleet-bench-" + std::to_string(count));
     fs::remove_all(folder);
     std::uintmax_t bytes = 0;
     for (long i = 0; i < count; ++i) {

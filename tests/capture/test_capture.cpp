@@ -266,11 +266,14 @@ TEST(CaptureReplay, AQuestionTheCaptureDoesNotHoldFindsNothing) {
   EXPECT_FALSE(files.readStart("/dev/sda", 1024));
 }
 
-// The JSON of a capture's replay is the live one's, but for the host name, which the
-// capture replaces.
+// The JSON of a capture's replay is the live one's, but for the host name and the serial
+// number, which the capture replaces.
 std::string WithoutHostName(std::string json) {
-  const std::size_t at = json.find("\"hostname\": ");
-  return json.erase(at, json.find('\n', at) - at);
+  for (const char* key : {"\"hostname\": ", "\"serial_number\": "}) {
+    const std::size_t at = json.find(key);
+    json.erase(at, json.find('\n', at) - at);
+  }
+  return json;
 }
 
 TEST(CaptureReplay, GivesTheLiveReportRequirementsAndJsonOfBothSystems) {

@@ -69,8 +69,7 @@ TEST(EmulatedProcessors, LevelAgreesWithLdSoAndVerdictsWithTheModel) {
   for (const ModelCase& m : models) {
     SCOPED_TRACE(m.model);
     const std::string out = Output(std::string("qemu-x86_64 -cpu ") + m.model + " " +
-                                   VELMORA_REPORT + " --json --from-dump " + VELMORA_FIXTURES_DIR +
-                                   "/dumpbin/Asus-UX305LA.bin 2>/dev/null");
+                                   VELMORA_REPORT + " --json 2>/dev/null");
     ASSERT_FALSE(out.empty());
     const nlohmann::json json = nlohmann::json::parse(out);
     const int level = json["x86_64_level"].get<int>();
