@@ -148,9 +148,15 @@ firmware-test: build
 # corpus for the capture reader); built in the sanitizers' build.
 FUZZ_SECONDS ?= 90
 fuzz: sanitize-build
+	# The key databases' values as the firmware gives them: efivarfs' files less the four
+	# attribute bytes that the reader skips too.
+	rm -rf $(SANITIZE_BUILD)/seeds/fuzz_signature_lists && mkdir -p $(SANITIZE_BUILD)/seeds/fuzz_signature_lists
+	for file in tests/fixtures/efivars/*/*; do \
+	  tail -c +5 "$$file" >$(SANITIZE_BUILD)/seeds/fuzz_signature_lists/$$(basename $$(dirname "$$file"))-$$(basename "$$file"); \
+	done
 	for target in fuzz_smbios_reader fuzz_dump_file fuzz_signature_lists fuzz_capture; do \
 	  seeds="tests/fixtures/raw tests/fixtures/dumpbin"; max=65536; \
-	  [ $$target = fuzz_signature_lists ] && seeds="tests/fixtures/efivars/ovmf-ms tests/fixtures/efivars/ovmf-snakeoil"; \
+	  [ $$target = fuzz_signature_lists ] && seeds=$(SANITIZE_BUILD)/seeds/$$target; \
 	  [ $$target = fuzz_capture ] && seeds="$$(ls -d tests/fixtures/captures/*/capture.json | xargs -n1 dirname)" && max=262144; \
 	  mkdir -p $(SANITIZE_BUILD)/corpus/$$target && \
 	  $(SANITIZE_BUILD)/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=$$max \

@@ -27,9 +27,11 @@ std::optional<TSignatureEntries> WalkSignatureLists(std::span<const std::uint8_t
 // name or that does not decode); none when its lists are malformed.
 std::optional<std::vector<std::string>> CertificateNames(std::span<const std::uint8_t> value);
 
-// The certificate's subject's common name (UTF-8); empty for a subject without one;
-// none when the bytes are no X.509 certificate. OpenSSL's libcrypto on Linux,
-// CryptoAPI on Windows.
+// The certificate's name (UTF-8): its subject's common name, else its organisation (as
+// Debian's snakeoil keys, "O=SnakeOil", have only), else its organisational unit; empty
+// for a subject with none of them; none when the bytes are no X.509 certificate.
+// OpenSSL's libcrypto on Linux, CryptoAPI on Windows: the same attributes in the same
+// order, so that a capture names its certificates alike on both.
 std::optional<std::string> CertificateCommonName(std::span<const std::uint8_t> der);
 
 }  // namespace velmora::windows11

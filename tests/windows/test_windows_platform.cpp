@@ -20,9 +20,11 @@
 #include "app/report_file.h"
 #include "platform/file_reader.h"
 #include "platform/file_stream.h"
+#include "platform/host_name.h"
 #include "platform/os_bitness.h"
 #include "platform/shell_open.h"
 #include "platform/user_folders.h"
+#include "platform/windows/error_reason.h"
 #include "platform/windows/text_encoding.h"
 #include "smbios/table_limits.h"
 #include "smbios/uSMBIOS.h"
@@ -579,6 +581,28 @@ std::string KnownFolder(REFKNOWNFOLDERID id) {
 
 // The folders and the name as other parts of the system give them: the shell's known
 // folders, the profile's variable, the wide user name.
+// Why a file operation failed, from Windows' error codes (winerror.h): each reason sends
+// the user to what fixes it; the host name as Windows itself gives it.
+TEST(WindowsServices, ErrorReasonsAndHostName) {
+  const struct {
+    unsigned long error;
+    const char* reason;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, "no existe"},
+      {ERROR_ACCESS_DENIED, "permiso denegado"},
+      {ERROR_SHARING_VIOLATION, "otro programa lo est\u00e1 usando"},
+      {ERROR_DISK_FULL, "no queda espacio en el disco"},
+      {ERROR_WRITE_PROTECT, "el disco est\u00e1 protegido contra escritura"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::Win32Reason(c.error), c.reason) << c.error;
+  }
+  wchar_t name[256] = {};
+  DWORD size = 256;
+  ASSERT_TRUE(GetComputerNameExW(ComputerNameDnsHostname, name, &size));
+  EXPECT_EQ(platform::HostName(), platform::WideToUtf8(name));
+}
+
 TEST(WindowsServices, UserFoldersAndName) {
   const platform::TUserFolders& folders = platform::SystemUserFolders();
   EXPECT_TRUE(platform::DirectoryExists(folders.ProfileFolder())) << folders.ProfileFolder();

@@ -220,7 +220,15 @@ TEST(LinuxFacts, TheSecureBootKeyDatabases) {
   machine.KeyDatabases("ovmf-ms");
   const TFacts ms = machine.Gather();
   ASSERT_TRUE(ms.secureBootKeys.value);
-  EXPECT_EQ(ms.secureBootKeys.value->kek.back(), "Microsoft Corporation KEK CA 2011");
+  // Each database read from its own variable (KEK under EFI_GLOBAL_VARIABLE's GUID, db
+  // under EFI_IMAGE_SECURITY_DATABASE_GUID, UEFI 2.10 32.6.1): the names Debian's store
+  // holds in each.
+  EXPECT_EQ(ms.secureBootKeys.value->kek,
+            (std::vector<std::string>{"Debian UEFI Secure Boot (PK/KEK key)",
+                                      "Microsoft Corporation KEK CA 2011"}));
+  EXPECT_EQ(ms.secureBootKeys.value->db,
+            (std::vector<std::string>{"Microsoft Windows Production PCA 2011",
+                                      "Microsoft Corporation UEFI CA 2011"}));
   EXPECT_EQ(ms.secureBootKeysSource, "efivars");
   EXPECT_EQ(Judge(ms).certificates.text, "No (solo los de 2011)");
   machine.KeyDatabases("ovmf-snakeoil");

@@ -44,8 +44,11 @@ TEST(SignatureLists, DebiansOvmfStoresAreNamedAsTheyHoldThem) {
   EXPECT_EQ(Names(Value("ovmf-ms/" + db)),
             (std::vector<std::string>{"Microsoft Windows Production PCA 2011",
                                       "Microsoft Corporation UEFI CA 2011"}));
-  EXPECT_EQ(Names(Value("ovmf-snakeoil/" + kek)), std::vector<std::string>{""});
-  EXPECT_EQ(Names(Value("ovmf-snakeoil/" + db)), std::vector<std::string>{""});
+  // Debian's snakeoil certificate has no common name: its subject is only "C=US,
+  // ST=Colorado, L=Fort Collins, O=SnakeOil" (openssl x509 -subject), so its organisation
+  // names it.
+  EXPECT_EQ(Names(Value("ovmf-snakeoil/" + kek)), std::vector<std::string>{"SnakeOil"});
+  EXPECT_EQ(Names(Value("ovmf-snakeoil/" + db)), std::vector<std::string>{"SnakeOil"});
   EXPECT_EQ(CertificateCommonName(Bytes{0x30, 0x03, 0x02, 0x01, 0x00}), std::nullopt);
 }
 

@@ -430,6 +430,12 @@ TEST(WindowsFacts, RawAnswersDecoded) {
   EXPECT_EQ(TpmFromDeviceInfo(0, 3), TTpmAnswer::kUnknown);
   EXPECT_EQ(TpmFromDeviceInfo(0x80284001, 2), TTpmAnswer::kUnknown);  // TBS_E_INTERNAL_ERROR
 
+  // FIRMWARE_TYPE, as winnt.h numbers it (GetFirmwareType's answer).
+  EXPECT_EQ(FirmwareFromType(0), TFirmwareAnswer::kUnknown);  // FirmwareTypeUnknown
+  EXPECT_EQ(FirmwareFromType(1), TFirmwareAnswer::kBios);     // FirmwareTypeBios
+  EXPECT_EQ(FirmwareFromType(2), TFirmwareAnswer::kUefi);     // FirmwareTypeUefi
+  EXPECT_EQ(FirmwareFromType(3), TFirmwareAnswer::kUnknown);  // FirmwareTypeMax
+
   // PARTITION_STYLE, as Microsoft's documentation of the enumeration numbers it.
   const struct {
     std::uint32_t style;

@@ -1,4 +1,4 @@
-// The certificate's common name through OpenSSL's libcrypto (Linux).
+// The certificate's name through OpenSSL's libcrypto (Linux).
 #include <openssl/objects.h>
 #include <openssl/x509.h>
 
@@ -8,15 +8,11 @@
 
 namespace velmora::windows11 {
 
-std::optional<std::string> CertificateCommonName(std::span<const std::uint8_t> der) {
-  const unsigned char* next = der.data();
-  const std::unique_ptr<X509, decltype(&X509_free)> certificate(
-      d2i_X509(nullptr, &next, static_cast<long>(der.size())), X509_free);
-  if (!certificate) {
-    return std::nullopt;
-  }
-  const X509_NAME* subject = X509_get_subject_name(certificate.get());
-  const int at = subject ? X509_NAME_get_index_by_NID(subject, NID_commonName, -1) : -1;
+namespace {
+
+// The subject's first attribute of the kind `nid`, as UTF-8; empty when it has none.
+std::string Attribute(const X509_NAME* subject, int nid) {
+  const int at = subject ? X509_NAME_get_index_by_NID(subject, nid, -1) : -1;
   if (at < 0) {
     return std::string();
   }
@@ -29,6 +25,24 @@ std::optional<std::string> CertificateCommonName(std::span<const std::uint8_t> d
   std::string name(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(length));
   OPENSSL_free(utf8);
   return name;
+}
+
+}  // namespace
+
+std::optional<std::string> CertificateCommonName(std::span<const std::uint8_t> der) {
+  const unsigned char* next = der.data();
+  const std::unique_ptr<X509, decltype(&X509_free)> certificate(
+      d2i_X509(nullptr, &next, static_cast<long>(der.size())), X509_free);
+  if (!certificate) {
+    return std::nullopt;
+  }
+  const X509_NAME* subject = X509_get_subject_name(certificate.get());
+  for (const int nid : {NID_commonName, NID_organizationName, NID_organizationalUnitName}) {
+    if (std::string name = Attribute(subject, nid); !name.empty()) {
+      return name;
+    }
+  }
+  return std::string();
 }
 
 }  // namespace velmora::windows11

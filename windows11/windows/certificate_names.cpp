@@ -1,4 +1,4 @@
-// The certificate's common name through CryptoAPI (Windows); crypt32, no KnownDLL, is
+// The certificate's name through CryptoAPI (Windows); crypt32, no KnownDLL, is
 // loaded from the system folder when first needed.
 #include <windows.h>
 
@@ -28,12 +28,19 @@ std::optional<std::string> CertificateCommonName(std::span<const std::uint8_t> d
   if (!certificate) {
     return std::nullopt;
   }
-  char oid[] = szOID_COMMON_NAME;
-  std::wstring text(256, L'\0');
-  const DWORD got =
-      name(certificate, CERT_NAME_ATTR_TYPE, 0, oid, text.data(), static_cast<DWORD>(text.size()));
+  std::wstring text;
+  for (const char* attribute :
+       {szOID_COMMON_NAME, szOID_ORGANIZATION_NAME, szOID_ORGANIZATIONAL_UNIT_NAME}) {
+    std::string oid = attribute;  // the function takes it as a non-const pointer
+    text.assign(256, L'\0');
+    const DWORD got = name(certificate, CERT_NAME_ATTR_TYPE, 0, oid.data(), text.data(),
+                           static_cast<DWORD>(text.size()));
+    text.resize(got > 0 ? got - 1 : 0);
+    if (!text.empty()) {
+      break;
+    }
+  }
   free(certificate);
-  text.resize(got > 0 ? got - 1 : 0);
   return platform::WideToUtf8(text);
 }
 

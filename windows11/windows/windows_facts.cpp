@@ -145,6 +145,17 @@ void PartitionStyleFromIoctl(std::uint32_t partitionStyle, TSystemVolume& volume
   }
 }
 
+TFirmwareAnswer FirmwareFromType(int firmwareType) {
+  switch (firmwareType) {
+    case 1:
+      return TFirmwareAnswer::kBios;
+    case 2:
+      return TFirmwareAnswer::kUefi;
+    default:
+      return TFirmwareAnswer::kUnknown;
+  }
+}
+
 TFacts GatherWindowsFacts(const TWindowsSources& sources,
                           const std::optional<TRawSMBiosTable>& table,
                           const TCpuidSnapshot& processor) {

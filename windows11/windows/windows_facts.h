@@ -73,6 +73,9 @@ struct TWindowsSources {
 TSecureBootAnswer SecureBootFromSystemInformation(const std::array<std::uint8_t, 2>& raw);
 TSecureBootAnswer SecureBootFromRegistry(const std::optional<std::uint32_t>& enabled);
 TTpmAnswer TpmFromDeviceInfo(std::uint32_t result, std::uint32_t tpmVersion);
+// GetFirmwareType's FIRMWARE_TYPE (winnt.h): 1 FirmwareTypeBios, 2 FirmwareTypeUefi;
+// anything else is unknown.
+TFirmwareAnswer FirmwareFromType(int firmwareType);
 // PARTITION_INFORMATION_EX's PartitionStyle into the volume's style; anything but MBR
 // and GPT is a disk without a partition table (`raw`).
 void PartitionStyleFromIoctl(std::uint32_t partitionStyle, TSystemVolume& volume);

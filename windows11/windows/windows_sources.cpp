@@ -145,12 +145,7 @@ TFirmwareAnswer Firmware() {
   if (const auto type =
           platform::SystemFunction<TFirmwareType>(L"kernel32.dll", "GetFirmwareType")) {
     int answer = 0;
-    if (type(&answer)) {
-      return answer == 2   ? TFirmwareAnswer::kUefi
-             : answer == 1 ? TFirmwareAnswer::kBios
-                           : TFirmwareAnswer::kUnknown;
-    }
-    return TFirmwareAnswer::kUnknown;
+    return type(&answer) ? FirmwareFromType(answer) : TFirmwareAnswer::kUnknown;
   }
   // Before Windows 8: on legacy BIOS the firmware's variables are not a function at all.
   using TVariable = DWORD(WINAPI*)(LPCWSTR, LPCWSTR, PVOID, DWORD);

@@ -1,6 +1,10 @@
-// The running Linux's name from os-release, as os-release(5) lets a system write it.
+// The machine's and the running Linux's names: the host name as uname(2) gives it, the
+// system's from os-release, as os-release(5) lets a system write it.
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
+#include "platform/host_name.h"
 #include "platform/os_release.h"
 #include "support/temp_dir.h"
 
@@ -40,6 +44,12 @@ TEST(OsRelease, NamesTheSystemAsOsReleaseWritesIt) {
   EXPECT_EQ(OsRelease(root.path().string()).name, "Ubuntu 24.04.1 LTS");
   test::TTempDir empty;
   EXPECT_EQ(OsRelease(empty.path().string()).name, "");
+}
+
+TEST(HostName, IsTheNodeNameWhole) {
+  utsname names{};
+  ASSERT_EQ(uname(&names), 0);
+  EXPECT_EQ(HostName(), names.nodename);
 }
 
 }  // namespace
