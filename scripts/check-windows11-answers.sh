@@ -44,15 +44,21 @@ trap restore EXIT
 "$run" winecfg /v win10 >/dev/null 2>&1
 IFS="|" read -r name verdict < <(running)
 [ "$name" = "Windows 10" ] || { echo "the prefix's Windows 10 is named \"$name\"" >&2; exit 1; }
+# Wine's Windows 10 is build 18362 (1903): after a "No" it is told that ESU covers 22H2
+# alone; no other answer names ESU.
 if [ "$verdict" = not_capable ]; then
-  flat_section | grep -q "hasta el 12 de octubre de 2027 con las actualizaciones de seguridad ampliadas (ESU)" ||
-    { echo "Windows 10 after a \"No\" is not told of ESU" >&2; exit 1; }
+  flat_section | grep -q "solo cubren Windows 10 22H2" ||
+    { echo "Windows 10 1903 after a \"No\" is not told that ESU needs 22H2" >&2; exit 1; }
+else
+  ! flat_section | grep -q "ESU" || { echo "ESU named without a \"No\"" >&2; exit 1; }
 fi
 "$run" winecfg /v win7 >/dev/null 2>&1
 IFS="|" read -r name verdict < <(running)
 [ "$name" = "Windows 7" ] || { echo "the prefix's Windows 7 is named \"$name\"" >&2; exit 1; }
-flat_section | grep -q "Desde Windows 7 no hay actualización a Windows 11: hace falta una instalación limpia" ||
-  { echo "Windows 7 is not told of the clean install" >&2; exit 1; }
+# Told once: by the running Windows' note, or on a 32-bit one by the 32-bit line alone.
+clean=$(flat_section | grep -o -e "Desde Windows 7 no hay actualización a Windows 11: hace falta una instalación limpia" \
+  -e "Windows 11 solo existe en 64 bits" | wc -l)
+[ "$clean" = 1 ] || { echo "Windows 7 is told of the clean install $clean times" >&2; exit 1; }
 restore
 trap - EXIT
-echo "the running Windows is the kernel's: Windows 10, told of ESU after a \"No\"; Windows 7, of the clean install"
+echo "the running Windows is the kernel's: Windows 10, told of ESU only after a \"No\"; Windows 7, of the clean install once"

@@ -46,15 +46,15 @@ const TAdviceRow& AdviceOf(TAdvice advice) {
   // No setting changes the processor: the person decides what comes next.
   static const TAdviceRow kUnsupportedProcessor{
       TAction::kNewHardware,
-      "Ning\u00fan ajuste cambia el procesador: Windows 10 sigue con parches de seguridad "
-      "si se apunta a las actualizaciones ampliadas (ESU); despu\u00e9s, otro sistema (Linux, "
-      "por ejemplo) o un equipo nuevo."};
+      "Ning\u00fan ajuste cambia el procesador: lo que queda es seguir con el sistema de "
+      "ahora mientras reciba actualizaciones, otro sistema (Linux, por ejemplo) o un equipo "
+      "nuevo."};
   // The other parts a machine lacks: what can be added, else what is left.
   static const TAdviceRow kNoSettingMendsIt{
       TAction::kNewHardware,
-      "Ning\u00fan ajuste lo arregla en este equipo: Windows 10 sigue con parches de "
-      "seguridad si se apunta a las actualizaciones ampliadas (ESU); despu\u00e9s, otro "
-      "sistema (Linux, por ejemplo) o un equipo nuevo."};
+      "Ning\u00fan ajuste lo arregla en este equipo: lo que queda es seguir con el sistema "
+      "de ahora mientras reciba actualizaciones, otro sistema (Linux, por ejemplo) o un "
+      "equipo nuevo."};
   static const TAdviceRow kAddMemory{
       TAction::kNewHardware,
       "Windows 11 pide 4 GB de memoria: en muchos equipos se a\u00f1ade un m\u00f3dulo (el "
@@ -133,7 +133,7 @@ const char* ActionText(TAction action) {
     case TAction::kWindowsTool:
       return "t\u00fa, con una herramienta de Windows";
     case TAction::kNewHardware:
-      return "t\u00fa: ning\u00fan ajuste de este equipo lo arregla";
+      return "t\u00fa, con una pieza nueva o con otro equipo";
     case TAction::kVirtualMachine:
       return "quien administra la m\u00e1quina virtual, en su configuraci\u00f3n";
     case TAction::kMoreRights:

@@ -191,8 +191,13 @@ TOutcome NotApplicable(const std::string& why) {
 
 TOutcome SecureBoot(const TFacts& f) {
   switch (Uefi(f).state) {
-    case TCheckState::kNotMet:
-      return NotMet("necesita UEFI");
+    case TCheckState::kNotMet: {
+      // Whoever brings UEFI brings Secure Boot: a virtual machine's settings, else new
+      // hardware (UEFI's own advice says how; no second one here).
+      TOutcome outcome = NotMet("necesita UEFI");
+      outcome.tell = f.hypervisor ? TAction::kVirtualMachine : TAction::kNone;
+      return outcome;
+    }
     case TCheckState::kCanEnable:
       return CanEnable("con UEFI", TAdvice::kNone);
     case TCheckState::kUnknown:
@@ -341,7 +346,9 @@ TRequirementResult Judged(const TRequirementRow& row, const TFacts& facts) {
   TRequirementResult result{row.key,      row.label,   row.noun,     outcome.state,
                             outcome.text, advice.text, advice.action};
   if (outcome.advice == TAdvice::kNone) {
-    result.action = outcome.state == TCheckState::kNotMet    ? TAction::kNewHardware
+    // A "No" without advice: new hardware, unless the rule names who acts instead.
+    result.action = outcome.state == TCheckState::kNotMet
+                        ? (outcome.tell != TAction::kNone ? outcome.tell : TAction::kNewHardware)
                     : outcome.state == TCheckState::kUnknown ? outcome.tell
                                                              : TAction::kNone;
   }
@@ -415,7 +422,12 @@ std::string WindowsName(const TWindowsRelease& release) {
 
 namespace {
 
-std::string RunningWindowsNote(const TWindowsRelease& release, TVerdict verdict) {
+// Windows 10 22H2's build (Microsoft's Windows 10 release information): the only
+// version that the extended security updates cover.
+constexpr unsigned kWindows10_22H2 = 19045;
+
+std::string RunningWindowsNote(const TWindowsRelease& release, TVerdict verdict,
+                               bool cleanInstallSaid) {
   const std::string name = WindowsName(release);
   if (name == "Windows 11") {
     return "Este equipo ya tiene Windows 11: la respuesta vale para sus pr\u00f3ximas "
@@ -425,12 +437,16 @@ std::string RunningWindowsNote(const TWindowsRelease& release, TVerdict verdict)
     if (verdict != TVerdict::kNotCapable) {
       return "";
     }
+    if (release.build < kWindows10_22H2) {
+      return "Las actualizaciones de seguridad ampliadas (ESU) solo cubren Windows 10 22H2: "
+             "inst\u00e1lala antes con Windows Update.";
+    }
     return std::string("Windows 10 sigue recibiendo actualizaciones de seguridad hasta el ") +
            kWindows10EsuEnd +
            " con las actualizaciones de seguridad ampliadas (ESU): inscr\u00edbete en "
            "Configuraci\u00f3n > Actualizaci\u00f3n y seguridad > Windows Update.";
   }
-  if (!name.empty()) {
+  if (!name.empty() && !cleanInstallSaid) {
     return "Desde " + name +
            " no hay actualizaci\u00f3n a Windows 11: hace falta una instalaci\u00f3n limpia "
            "(los programas y la configuraci\u00f3n no pasan; guarda antes tus archivos).";
@@ -447,23 +463,34 @@ TResult Judge(const TFacts& facts) {
   }
   result.cleanInstallOnly = facts.system64Bit == false;
   result.certificates = Judged(kCertificatesRow, facts);
-  std::vector<std::string> failed, unknown, toEnable;
+  // Every "No" in the rows' order, and those that no setting of a virtual machine mends.
+  std::vector<std::string> notMet, failed, unknown, toEnable;
   for (const TRequirementResult& r : result.requirements) {
     if (r.state == TCheckState::kNotMet) {
-      failed.push_back(r.noun);
+      notMet.push_back(r.noun);
+      if (r.action != TAction::kVirtualMachine) {
+        failed.push_back(r.noun);
+      }
     } else if (r.state == TCheckState::kUnknown) {
       unknown.push_back(r.noun);
     } else if (r.state == TCheckState::kCanEnable) {
       toEnable.push_back(r.noun);
     }
   }
-  // A "No" outweighs the rest, and "no se sabe" outweighs "Sí".
+  // A "No" outweighs the rest, and "no se sabe" outweighs "Sí"; a virtual machine's own
+  // settings are a "Sí" after them.
   if (!failed.empty()) {
     result.verdict = TVerdict::kNotCapable;
-    result.verdictText = "No (" + JoinedList(failed) + ")";
+    result.verdictText = "No (" + JoinedList(notMet) + ")";
   } else if (!unknown.empty()) {
     result.verdict = TVerdict::kUndetermined;
     result.verdictText = kUnknownPrefix + JoinedList(unknown) + ")";
+  } else if (!notMet.empty()) {
+    // Only the virtual machine's own settings: no hardware to change.
+    result.verdict = TVerdict::kCapableAfterSetup;
+    result.verdictText = std::string(kYes) +
+                         ", tras cambiar la configuraci\u00f3n de la m\u00e1quina virtual (" +
+                         JoinedList(notMet) + ")";
   } else if (!toEnable.empty()) {
     result.verdict = TVerdict::kCapableAfterSetup;
     result.verdictText =
@@ -473,7 +500,8 @@ TResult Judge(const TFacts& facts) {
     result.verdictText = kYes;
   }
   if (facts.runningWindows) {
-    result.runningWindowsNote = RunningWindowsNote(*facts.runningWindows, result.verdict);
+    result.runningWindowsNote =
+        RunningWindowsNote(*facts.runningWindows, result.verdict, result.cleanInstallOnly);
   }
   return result;
 }

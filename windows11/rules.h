@@ -28,7 +28,7 @@ struct TOutcome {
   TCheckState state = TCheckState::kUnknown;
   std::string text;  // the line's value: "Sí (8 GB instalados)", "No (…)", …
   TAdvice advice = TAdvice::kNone;
-  TAction tell = TAction::kNone;  // when unknown: who could tell
+  TAction tell = TAction::kNone;  // when unknown: who could tell; when not met: who acts
 };
 
 struct TRequirementRow {

@@ -32,7 +32,7 @@ const std::vector<std::string>& VerdictGroups() {
 std::string VerdictLabel(const std::string& group) {
   static const std::map<std::string, std::string> labels = {
       {"capable", "S\u00ed"},
-      {"capable_after_setup", "S\u00ed, tras un ajuste del firmware"},
+      {"capable_after_setup", "S\u00ed, tras un ajuste (firmware o m\u00e1quina virtual)"},
       {"not_capable", "No"},
       {"undetermined", "No se sabe"},
       {"windows11", "Ya tiene Windows 11"},

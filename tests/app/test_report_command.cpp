@@ -703,6 +703,9 @@ TEST(ReportCommand, HelpFitsSeventyNineColumns) {
     const std::size_t end = run.out.find('\n', start);
     const std::string line = run.out.substr(start, end - start);
     EXPECT_LE(DisplayWidth(line), 79u) << line;
+    if (end == std::string::npos) {
+      break;  // a last line without its line break: no loop past the end
+    }
     start = end + 1;
   }
 #if defined(_WIN32)

@@ -3,6 +3,8 @@
 // lines within the report's width.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -279,7 +281,7 @@ TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
        "uefi", "firmware de la m\u00e1quina virtual a UEFI"},
       {"legacy-only firmware",
        [](TFacts& f) { f.firmware = Known(TFirmware::kBios), f.firmwareHasUefi = false; }, "uefi",
-       "(ESU)"},
+       "otro sistema (Linux"},
       // Every "No" has a next step: what can be added, or what is left.
       {"2 GB installed", [](TFacts& f) { f.installedBytes = Known<std::uint64_t>(2 * kGiB); },
        "memory", "m\u00f3dulo"},
@@ -300,7 +302,7 @@ TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
        "x86-64-v2"},
       // A processor Windows 11 refuses: no setting helps; what a person can do instead.
       {"a real processor without POPCNT", [](TFacts& f) { f.missing24H2Instructions = {"POPCNT"}; },
-       "processor", "(ESU)"},
+       "processor", "otro sistema (Linux"},
       {"a 6th-generation Intel",
        [](TFacts& f) {
          f.processor = {"GenuineIntel", 6, 0x5E, 3};
@@ -331,31 +333,68 @@ TEST(Windows11Rules, TheAdviceGivesTheNextStep) {
   }
 }
 
+// A virtual machine whose only "No"s are its own settings (no TPM added, legacy firmware
+// chosen, too little memory given) needs no new hardware: "after a setting", the virtual
+// machine named; one "No" of its processor's real model keeps the "No".
+TEST(Windows11Rules, AVirtualMachinesOwnSettingsAreNoRefusal) {
+  TFacts vm = Capable();
+  vm.hypervisor = true;
+  vm.tpmFound = Known(false), vm.tableTpmVersion.reset();
+  vm.installedBytes = Known<std::uint64_t>(2 * kGiB);
+  const TResult settings = Judge(vm);
+  EXPECT_EQ(settings.verdict, TVerdict::kCapableAfterSetup);
+  EXPECT_EQ(settings.verdictText,
+            "S\u00ed, tras cambiar la configuraci\u00f3n de la m\u00e1quina virtual (memoria "
+            "y TPM)");
+  EXPECT_EQ(std::string(VerdictKey(settings.verdict)), "capable_after_setup");
+  vm.processor = {"GenuineIntel", 6, 0x5E, 3};  // a 6th-generation Core: no setting helps
+  EXPECT_EQ(Judge(vm).verdict, TVerdict::kNotCapable);
+}
+
 // What the running Windows means for the answer (Microsoft's Windows 10 ESU page: the
 // consumer programme ends on 12 October 2027; Windows 11 is no in-place upgrade from
 // Windows 7 or 8.1): the note, and the section's line for it.
 TEST(Windows11Rules, TheRunningWindowsGivesItsNote) {
-  const TWindowsRelease windows10{10, 0, 19045}, windows11{10, 0, 22631}, windows7{6, 1, 7601},
-      windows81{6, 3, 9600};
+  // Windows 11 begins at build 22000 (21H2, Microsoft's Windows 11 release information).
+  EXPECT_EQ(WindowsName({10, 0, 22000}), "Windows 11");
+  EXPECT_EQ(WindowsName({10, 0, 21996}), "Windows 10");  // the leaked pre-release build
+  EXPECT_EQ(WindowsName({10, 0, 19045}), "Windows 10");
+  // Builds as Microsoft's release information gives them: 19045 is Windows 10 22H2, 18363
+  // Windows 10 1909, 22631 Windows 11 23H2.
+  const TWindowsRelease windows10{10, 0, 19045}, windows10_1909{10, 0, 18363},
+      windows11{10, 0, 22631}, windows7{6, 1, 7601}, windows81{6, 3, 9600};
+  enum TMachine { kCapable, kNotCapable, kAfterSetup, kUnknown, k32Bit };
   const struct {
     const char* what;
     std::optional<TWindowsRelease> release;
-    bool capable;
+    TMachine machine;
     const char* note;  // a part of it; empty: none
   } cases[] = {
-      {"Windows 10, not capable", windows10, false, "hasta el 12 de octubre de 2027"},
-      {"Windows 10, capable", windows10, true, ""},
-      {"Windows 11", windows11, true, "ya tiene Windows 11"},
-      {"Windows 7", windows7, true, "Desde Windows 7 no hay actualizaci\u00f3n"},
-      {"Windows 8.1, not capable", windows81, false, "Desde Windows 8.1 no hay"},
-      {"Linux", std::nullopt, false, ""},
+      {"Windows 10, not capable", windows10, kNotCapable, "hasta el 12 de octubre de 2027"},
+      {"Windows 10, capable", windows10, kCapable, ""},
+      // ESU is for a machine that cannot move, and covers 22H2 alone.
+      {"Windows 10, after a firmware setting", windows10, kAfterSetup, ""},
+      {"Windows 10, not known", windows10, kUnknown, ""},
+      {"Windows 10 1909, not capable", windows10_1909, kNotCapable, "solo cubren Windows 10 22H2"},
+      {"Windows 11", windows11, kCapable, "ya tiene Windows 11"},
+      {"Windows 7", windows7, kCapable, "Desde Windows 7 no hay actualizaci\u00f3n"},
+      // A 32-bit Windows 7 is told of the clean install once, by the 32-bit line.
+      {"Windows 7, 32-bit", windows7, k32Bit, ""},
+      {"Windows 8.1, not capable", windows81, kNotCapable, "Desde Windows 8.1 no hay"},
+      {"Linux", std::nullopt, kNotCapable, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TFacts facts = Capable();
     facts.runningWindows = c.release;
-    if (!c.capable) {
+    if (c.machine == kNotCapable) {
       facts.tpmFound = Known(false), facts.tableTpmVersion.reset();
+    } else if (c.machine == kAfterSetup) {
+      facts.secureBoot = Known(false), facts.secureBootCapable = true;
+    } else if (c.machine == kUnknown) {
+      facts.tpmFound = TMeasured<bool>::Unknown("sin permiso");
+    } else if (c.machine == k32Bit) {
+      facts.system64Bit = false;
     }
     const TResult result = Judge(facts);
     if (*c.note == '\0') {
@@ -365,9 +404,13 @@ TEST(Windows11Rules, TheRunningWindowsGivesItsNote) {
           << result.runningWindowsNote;
       TStringListSink sink;
       AppendSectionLines(sink, result);
+      // The section's lines joined as one text: a note may wrap anywhere.
       std::string flat;
       for (const std::string& line : sink.Lines()) {
-        flat += line + "\n";
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+          flat += word + " ";
+        }
       }
       EXPECT_NE(flat.find(c.note), std::string::npos) << flat;
     }
