@@ -579,6 +579,9 @@ TCapture ReadCapture(const std::vector<std::uint8_t>& bytes) {
   } catch (const json::parse_error& error) {
     throw ECaptureError("la captura no es JSON válido (byte " + std::to_string(error.byte) +
                         "): está cortada o dañada");
+  } catch (const json::exception&) {
+    // A number past what JSON's readers hold (1e999), and the like.
+    throw ECaptureError("la captura no es JSON válido: tiene un número fuera de rango");
   }
   if (!document.is_object() || !document.contains("format") || document["format"] != kFormatName) {
     throw ECaptureError("el archivo no es una captura de Velmora (falta «format»: «" +

@@ -169,6 +169,8 @@ std::vector<TMachine> MachinesFromBytes(const std::string& bytes, const std::str
     document = json::parse(bytes);
   } catch (const json::parse_error& error) {
     Refuse("no es JSON válido (byte " + std::to_string(error.byte) + "): cortado o de otro tipo");
+  } catch (const json::exception&) {
+    Refuse("no es JSON válido: tiene un número fuera de rango");
   }
   return FromJson(document, file);
 }

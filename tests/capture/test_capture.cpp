@@ -467,6 +467,9 @@ TEST(CaptureErrors, ABadCaptureIsNamedWithStatusOne) {
       {"empty", "", "la captura está vacía"},
       {"cut short", good.substr(0, good.size() / 2), "no es JSON válido"},
       {"not JSON", "Hola, Velmora\n", "no es JSON válido"},
+      // Found by the fuzz target: a number no reader holds threw past the reader.
+      {"a number out of range", "{\"format\": \"velmora-captura\", \"format_version\": 1e999}",
+       "fuera de rango"},
       {"another program's JSON", "{\"hostname\": \"x\"}", "no es una captura de Velmora"},
       {"a later format", edited("/format_version", 7), "versión 7 del formato"},
       {"a wrong type", edited("/os_64bit", "sí"), "«os_64bit» no es true ni false"},

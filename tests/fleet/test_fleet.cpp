@@ -88,6 +88,7 @@ class FleetFolder : public ::testing::Test {
     Write(root / "roto/vacio.json", "");
     Write(root / "roto/texto.txt", "no es JSON\n");
     Write(root / "roto/otro.json", R"({"name": "otro programa"})");
+    Write(root / "roto/enorme.json", R"({"version": 1e999})");
     Write(root / "roto/cortado.json", Read(kCorpus / "vm-bios" / "report.json").substr(0, 300));
     json later = Document("vm-bios", "pc-99", "2026-12-14T08:00:00Z");
     later["format_version"] = 9;
@@ -117,10 +118,11 @@ TEST_F(FleetFolder, CountsEachHostOnceAndNamesEveryFileLeftOut) {
   EXPECT_NE(run.out.find("Resumen de Velmora: 5 equipos\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  1 respuestas m\u00e1s antiguas de un mismo equipo no se cuentan"),
             std::string::npos);
-  EXPECT_NE(run.out.find("  8 archivos no se pudieron leer"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  9 archivos no se pudieron leer"), std::string::npos) << run.out;
   for (const char* fault :
        {"vacio.json: est\u00e1 vac\u00edo", "texto.txt: no es JSON v\u00e1lido",
         "otro.json: no es un documento de Velmora", "cortado.json: no es JSON v\u00e1lido",
+        "enorme.json: no es JSON v\u00e1lido: tiene un n\u00famero fuera de rango",
         "futuro.json: es de la versi\u00f3n 9 del formato",
         "incompleto.json: le falta \u00abwindows11\u00bb",
         "srv-02: es una cach\u00e9 de Ansible sin", "grande.json: No se puede leer el archivo"}) {
