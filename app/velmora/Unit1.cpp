@@ -141,15 +141,29 @@ void TForm1::MenuItem1Click(TObject*) {
 void TForm1::MenuItem2Click(TObject*) {
   const std::string folder = Unit1::UserFolders->ProgramFolder();
   const std::string user = CurrentUserName();
-  SaveReportTo(platform::JoinPath(folder, ReportFileName(user, Caption())));
+  try {
+    SaveReportTo(platform::JoinPath(folder, ReportFileName(user, Caption())));
+  } catch (const platform::EFCreateError& error) {
+    // An installed program's folder (/usr/bin, Program Files) is not the user's to write:
+    // a foreseeable answer, not a fault. The report goes where the user chooses.
+    ShowMessage("No se puede guardar el reporte junto al programa, en \u00ab" + folder +
+                "\u00bb: " + error.Reason() +
+                ". Elige d\u00f3nde guardarlo (se propone el escritorio).");
+    const std::string desktop = Unit1::UserFolders->DesktopFolder();
+    SaveWithDialog(desktop.empty() ? Unit1::UserFolders->ProfileFolder() : desktop);
+  }
 }
 
 void TForm1::MenuItem3Click(TObject*) {
+  SaveWithDialog(Unit1::UserFolders->CurrentFolder());
+}
+
+void TForm1::SaveWithDialog(const std::string& initialDir) {
   // Owned by the window, freed here on every path.
   const std::unique_ptr<TSaveDialog> dialog = std::make_unique<TSaveDialog>(this);
   dialog->Title = "Respaldo de Archivo en Formato TXT";
   dialog->FileName = ReportFileName(CurrentUserName(), Caption());
-  dialog->InitialDir = Unit1::UserFolders->CurrentFolder();
+  dialog->InitialDir = initialDir;
   dialog->Filter = "Texto (delimitado por tabulaciones) (*.txt)|*.txt";
   dialog->DefaultExt = "txt";
   dialog->FilterIndex = 1;

@@ -48,6 +48,8 @@ class TForm1 final : public forms::TForm {
 
  private:
   void SaveReportTo(const std::string& path);
+  // The save dialog, opened on `initialDir`; the report saved where the user confirms.
+  void SaveWithDialog(const std::string& initialDir);
 };
 
 // Gives the memo its rounded 20 × 20 shape and keeps its text 5 pixels inside its edges.

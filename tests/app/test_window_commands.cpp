@@ -111,6 +111,34 @@ TEST_F(WindowCommands, EachDestinationOfTheMenuWritesTheExactBytes) {
   EXPECT_TRUE(errorBoxes_.empty());
 }
 
+// "JUNTO APP" where the program's folder cannot be written (an installed package's
+// /usr/bin): a Spanish message that says why, then the save dialog on the desktop; the
+// report is saved where the user confirms, and nothing when the user cancels.
+TEST_F(WindowCommands, AProgramFolderThatCannotBeWrittenOffersTheSaveDialog) {
+  folders_.program = dir_.path().string() + kSep + "no-existe";
+  TForm1* form = CreateWindow();
+  const std::string chosen = folders_.desktop + kSep + kReportName;
+  std::vector<std::string> initialDirs;
+  saveAnswer_ = [&](forms::TSaveDialog& dialog) {
+    initialDirs.push_back(dialog.InitialDir);
+    dialog.FileName = chosen;
+    return initialDirs.size() == 1;  // confirmed once, then cancelled
+  };
+  ChooseFromReportMenu(form, 1);
+  EXPECT_TRUE(errorBoxes_.empty());
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], "No se puede guardar el reporte junto al programa, en \u00ab" +
+                              folders_.program +
+                              "\u00bb: la carpeta no existe. Elige d\u00f3nde guardarlo (se "
+                              "propone el escritorio).");
+  EXPECT_EQ(messages_[1], "Reporte Creado !!");
+  EXPECT_EQ(Bytes(chosen), ReportFileText(ExpectedReport()));
+  ChooseFromReportMenu(form, 1);
+  EXPECT_EQ(initialDirs, std::vector<std::string>(2, folders_.desktop));
+  EXPECT_EQ(messages_.size(), 3u);  // the reason again, and no "Reporte Creado" when cancelled
+  EXPECT_TRUE(errorBoxes_.empty());
+}
+
 // The default extension goes onto a name typed without one, whatever the folders'
 // names hold; a name that has one keeps it, in any case.
 TEST_F(WindowCommands, TheDialogsDefaultExtensionLooksAtTheFileNameOnly) {
