@@ -10,7 +10,7 @@ export SOURCE_DATE_EPOCH
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all help deps build run test sanitize-build test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-test windows32-test release release-check mutants clean
+.PHONY: all help deps build run test sanitize-build test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-dist windows-test windows32-test release release-check mutants clean
 
 all: build
 
@@ -27,7 +27,8 @@ help:
 ## bench-compare: velmora-report's instructions beside dmidecode's, the start-up time
 ## package: the Debian package in $(PACKAGE_BUILD)
 ## m32-check: the probe's 32-bit assembly built with -m32, run under qemu-i386
-## windows: the Windows programs, installers and zips (mingw-w64)
+## windows: the Windows programs, installers and zips (mingw-w64), and their tests
+## windows-dist: only what ships of the Windows builds: programs, installers, zips
 ## windows-test: the 64-bit Windows build's tests and checks under Wine
 ## windows32-test: the 32-bit Windows build's under QEMU's i386 Wine
 ## firmware-test: the Windows 11 check in QEMU machines on real firmware
@@ -118,6 +119,16 @@ windows:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake -DVELMORA_BUILD_GUI=ON
 	cmake --build build-windows32 -j $(JOBS)
 
+# Only what ships (the programs, installers and zips): no test is compiled.
+windows-dist:
+	@bash scripts/install-deps.sh run windows
+	cmake -S . -B build-windows64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake -DVELMORA_BUILD_GUI=ON
+	cmake --build build-windows64 -j $(JOBS) --target velmora_dist
+	cmake -S . -B build-windows32 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake -DVELMORA_BUILD_GUI=ON
+	cmake --build build-windows32 -j $(JOBS) --target velmora_dist
+
 windows-test: windows build
 	bash scripts/check-windows.sh
 
@@ -129,7 +140,7 @@ windows32-test: windows build
 
 # The release: what `make windows` and `make package` built, signed where a certificate
 # and a key are given (scripts/make-release.sh); checked with throwaway ones.
-release: windows package
+release: windows-dist package
 	@bash scripts/install-deps.sh release
 	bash scripts/make-release.sh
 

@@ -51,7 +51,7 @@ foreach(extra LEEME.txt velmora.ps1)
   add_custom_command(OUTPUT "${dist}/${extra}"
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
     COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/resources/windows/${extra}" "${dist}/${extra}"
-    COMMAND sed -i "s/\\r*$/\\r/" "${dist}/${extra}"
+    COMMAND sed -i -e "s/@ARCHIVO@/${name}.zip/g" -e "s/\\r*$/\\r/" "${dist}/${extra}"
     COMMAND touch -d @${epoch} "${dist}/${extra}"
     DEPENDS "${PROJECT_SOURCE_DIR}/resources/windows/${extra}"
     COMMENT "Copying ${extra} for the archive"

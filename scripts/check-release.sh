@@ -121,6 +121,17 @@ echo "the six programs, their signatures removed, are the built ones"
 section "SHA256SUMS"
 (cd "$out" && sha256sum --strict -c SHA256SUMS)
 [ "$(wc -l <"$out/SHA256SUMS")" -eq 6 ] || fail "SHA256SUMS does not list the six files"
+# As a user checks it: the signature against the published key alone (gpgv, a keyring
+# of that one key), then a changed line no longer verifies.
+gpg --batch --homedir "$keys/gnupg" --export "$key" >"$keys/release-key.gpg"
+gpgv --keyring "$keys/release-key.gpg" "$out/SHA256SUMS.asc" "$out/SHA256SUMS" ||
+  fail "SHA256SUMS.asc does not verify"
+sed 's/^./0/' "$out/SHA256SUMS" >"$keys/SHA256SUMS.changed"
+! gpgv --keyring "$keys/release-key.gpg" "$out/SHA256SUMS.asc" "$keys/SHA256SUMS.changed" 2>/dev/null ||
+  fail "a changed SHA256SUMS still verifies"
+grep -q "WARNING: signing WITHOUT A TIMESTAMP" "$keys/release.log" ||
+  fail "signing without a timestamp was not warned of"
+echo "SHA256SUMS.asc verifies with the release key alone; a changed line does not"
 
 section "the signed MSI installs, starts and uninstalls under Wine"
 export WINEPREFIX=$keys/prefix WINEDEBUG=-all

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Puts every release file into build-release/ (make release): both MSIs and both zips,
 # their programs signed first and the MSIs after they are made (scripts/sign-windows.sh,
-# when a certificate is given), both .debs, SHA256SUMS of them all, and an apt
-# repository of the .debs in apt/, signed when an OpenPGP key is given:
+# when a certificate is given), both .debs, SHA256SUMS of them all (with SHA256SUMS.asc,
+# its signature), and an apt repository of the .debs in apt/, signed when an OpenPGP key
+# is given:
 #   GPG_HOME=<gnupg folder> GPG_KEY=<key id>
-# Takes the builds that `make windows` and `make package` made; every file keeps
+# Takes the builds that `make windows-dist` (or `make windows`) and `make package` made;
+# every file keeps
 # SOURCE_DATE_EPOCH's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,9 +46,19 @@ for deb in build-package/velmora_"$version"_amd64.deb build-package/velmora-repo
 done
 
 (cd "$out" && sha256sum -- *.msi *.zip *.deb >SHA256SUMS)
+# The sums signed with the repository's OpenPGP key (a detached, armoured signature), so
+# that one check of the key's fingerprint vouches for every file.
+if [ -n "${GPG_KEY:-}" ]; then
+  gpg --batch --yes ${GPG_HOME:+--homedir "$GPG_HOME"} --local-user "$GPG_KEY" --armor \
+    --detach-sign -o "$out/SHA256SUMS.asc" "$out/SHA256SUMS"
+  echo "SHA256SUMS signed with the key $(gpg --batch ${GPG_HOME:+--homedir "$GPG_HOME"} \
+    --list-keys --with-colons "$GPG_KEY" | awk -F: '/^fpr/ {print $10; exit}'): $out/SHA256SUMS.asc"
+else
+  echo "SHA256SUMS NOT SIGNED (no GPG_KEY given)"
+fi
 
 # The apt repository of the two .debs.
 bash scripts/make-apt-repo.sh "$out/apt" "$out"/*.deb
 rm -rf "$out/.work"
 echo "release files in $out:"
-(cd "$out" && ls -l -- *.msi *.zip *.deb SHA256SUMS)
+(cd "$out" && ls -l -- *.msi *.zip *.deb SHA256SUMS*)

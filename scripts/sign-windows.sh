@@ -27,7 +27,14 @@ else
   exit 0
 fi
 timestamp=()
-if [ -n "${SIGN_TIMESTAMP_URL:-}" ]; then timestamp=(-ts "$SIGN_TIMESTAMP_URL"); fi
+if [ -n "${SIGN_TIMESTAMP_URL:-}" ]; then
+  timestamp=(-ts "$SIGN_TIMESTAMP_URL")
+else
+  # Without a time-stamp Windows stops trusting the signature the day the certificate
+  # expires; a release for users should carry one.
+  echo "WARNING: signing WITHOUT A TIMESTAMP (no SIGN_TIMESTAMP_URL): the signatures stop" \
+    "being valid when the certificate expires" >&2
+fi
 for file in "$@"; do
   signed=$file.signing-$$
   rm -f "$signed"

@@ -238,7 +238,16 @@ void TWindows11Form::SaveButtonClick(TObject*) {
   }
   try {
     SaveReport(report_.lines, dialog->FileName);
-    StatusLabel->SetCaption("Informe guardado.");
+    // Where it went, in the words the file browser shows: its name and its folder's
+    // (the whole path in the hint).
+    const std::string& saved = dialog->FileName;
+    const std::size_t slash = saved.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? saved : saved.substr(slash + 1);
+    const std::string parent = slash == std::string::npos ? "" : saved.substr(0, slash);
+    const std::size_t above = parent.find_last_of("/\\");
+    const std::string folder = above == std::string::npos ? parent : parent.substr(above + 1);
+    StatusLabel->SetCaption("Informe guardado: \u00ab" + name + "\u00bb" +
+                            (folder.empty() ? "" : ", en \u00ab" + folder + "\u00bb") + ".");
     StatusLabel->SetHint(dialog->FileName);
   } catch (const platform::EFileWriteError& error) {
     StatusLabel->SetCaption("No se pudo guardar: " + error.Reason() + ".");

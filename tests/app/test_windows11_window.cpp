@@ -484,7 +484,10 @@ TEST_F(Windows11Window, SavesAndCopiesTheCommandsText) {
   form->SaveButton->Click();
   const auto bytes = test::ReadFileBytes(saveTo_);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
-  EXPECT_EQ(form->StatusLabel->Caption(), "Informe guardado.");
+  // Where it went: the file's name and its folder's.
+  EXPECT_EQ(form->StatusLabel->Caption(),
+            "Informe guardado: \u00abusuario_WINDOWS11.txt\u00bb, en \u00ab" +
+                std::filesystem::path(folders_.desktop).filename().string() + "\u00bb.");
 
   // A place that cannot be written: the window says so, and nothing else happens.
   saveTo_ = platform::JoinPath(platform::JoinPath(folders_.desktop, "no-existe"), "x.txt");
