@@ -1,5 +1,7 @@
 #include "app/machine_probes.h"
 
+#include <chrono>
+
 #include "capture/recording.h"
 #include "platform/host_name.h"
 #include "platform/os_bitness.h"
@@ -45,6 +47,7 @@ windows11::TFacts MachineWindows11Facts(const TCpuidSnapshot& processor,
       windows11::GatherLinuxFacts({}, table, processor, windows11::SystemLinuxFiles());
 #endif
   facts.system64Bit = platform::OperatingSystemIs64Bit();
+  facts.today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   return facts;
 }
 

@@ -59,6 +59,7 @@ struct TWindowsAnswers {
   std::optional<windows11::TMeasured<windows11::TSecureBootKeys>> secureBootKeys;
   std::optional<std::optional<windows11::TCertificateServicing>> certificateServicing;
   std::optional<std::optional<windows11::TWindowsRelease>> release;
+  std::optional<std::optional<windows11::TWindowsIdentity>> identity;
 };
 
 struct TCapture {

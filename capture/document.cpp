@@ -147,6 +147,14 @@ json WindowsAnswers(const TWindowsAnswers& w) {
                   {"windows_ca_capable", Optional((*c)->windowsCaCapable)}}
            : json(nullptr);
   }
+  if (const auto& i = w.identity) {
+    out["identity"] = *i ? json{{"edition_id", (*i)->editionId},
+                                {"display_version", (*i)->displayVersion},
+                                {"installation_type", (*i)->installationType},
+                                {"revision", Optional((*i)->revision)},
+                                {"native_machine", Optional((*i)->nativeMachine)}}
+                         : json(nullptr);
+  }
   if (const auto& r = w.release) {
     out["release"] =
         *r ? json{{"major", (*r)->major}, {"minor", (*r)->minor}, {"build", (*r)->build}}
@@ -440,6 +448,19 @@ TWindowsAnswers ReadWindows(const json& w) {
           Text(Field(c, p, "status"), p + ".status"),
           OptionalNumber<std::uint32_t>(Field(c, p, "windows_ca_capable"),
                                         p + ".windows_ca_capable")};
+    }
+  }
+  if (has("identity")) {
+    const json& i = w["identity"];
+    const std::string p = path("identity");
+    out.identity.emplace();
+    if (!i.is_null()) {
+      *out.identity = windows11::TWindowsIdentity{
+          Text(Field(i, p, "edition_id"), p + ".edition_id"),
+          Text(Field(i, p, "display_version"), p + ".display_version"),
+          Text(Field(i, p, "installation_type"), p + ".installation_type"),
+          OptionalNumber<unsigned>(Field(i, p, "revision"), p + ".revision"),
+          OptionalNumber<unsigned>(Field(i, p, "native_machine"), p + ".native_machine")};
     }
   }
   if (has("release")) {

@@ -59,6 +59,9 @@ windows11::TWindowsSources RecordingWindowsSources(windows11::TWindowsSources li
   record(sources.secureBootKeys, &TWindowsAnswers::secureBootKeys);
   record(sources.certificateServicing, &TWindowsAnswers::certificateServicing);
   record(sources.release, &TWindowsAnswers::release);
+  if (sources.identity) {
+    record(sources.identity, &TWindowsAnswers::identity);
+  }
   return sources;
 }
 

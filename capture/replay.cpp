@@ -1,5 +1,6 @@
 #include "capture/replay.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "probe/long_mode.h"
@@ -70,6 +71,7 @@ windows11::TWindowsSources ReplayedWindowsSources(const TWindowsAnswers& a, int 
                                      "la captura no tiene las claves del firmware"));
   sources.certificateServicing = Replayed(a.certificateServicing);
   sources.release = Replayed(a.release);
+  sources.identity = Replayed(a.identity);
   sources.programIs64Bit = programBits == 64;
   return sources;
 }
@@ -103,6 +105,16 @@ TReplayedMachine ReplayedMachine(const TCapture& capture) {
                                                      c->programBits),
                               table, c->processor);
     facts.system64Bit = c->operatingSystemIs64Bit;
+    // The day the capture was made: what was up to date then is what it said.
+    int y = 0;
+    unsigned m = 0, d = 0;
+    if (std::sscanf(c->madeUtc.c_str(), "%4d-%2u-%2u", &y, &m, &d) == 3) {
+      const std::chrono::year_month_day made{std::chrono::year(y), std::chrono::month(m),
+                                             std::chrono::day(d)};
+      if (made.ok()) {
+        facts.today = std::chrono::sys_days(made);
+      }
+    }
     return facts;
   };
   return machine;

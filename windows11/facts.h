@@ -4,6 +4,7 @@
 // rules (windows11/rules.h) judge it and know no platform.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +58,19 @@ struct TWindowsRelease {
   unsigned minor = 0;
   unsigned build = 0;
 };
+// What Windows says of itself in HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion, and
+// the machine it runs on: EditionID ("Professional", "Core", "EnterpriseS", …),
+// DisplayVersion ("24H2"; before 20H2, ReleaseId: "2004"), InstallationType ("Client",
+// "Server"), UBR (the build's revision); IsWow64Process2's native machine
+// (IMAGE_FILE_MACHINE_I386 0x14C, _AMD64 0x8664, _ARM64 0xAA64), none before Windows 10
+// 1511.
+struct TWindowsIdentity {
+  std::string editionId;
+  std::string displayVersion;
+  std::string installationType;
+  std::optional<unsigned> revision;
+  std::optional<unsigned> nativeMachine;
+};
 enum class TPartitionStyle { kGpt, kMbr };
 
 struct TFacts {
@@ -71,7 +85,11 @@ struct TFacts {
   std::vector<std::string> missing24H2Instructions;
   // Whether the running system is 64-bit (Windows 11 is an upgrade only from one).
   std::optional<bool> system64Bit;
-  std::optional<TWindowsRelease> runningWindows;  // none on other systems
+  std::optional<TWindowsRelease> runningWindows;    // none on other systems
+  std::optional<TWindowsIdentity> windowsIdentity;  // none where the registry says nothing
+  // The day the facts were read (UTC): whether the running Windows still gets updates
+  // depends on it. A capture's replay gives the day it was made.
+  std::optional<std::chrono::sys_days> today;
   // SMBIOS type 1: who made the machine and its model; empty without the table.
   std::string systemManufacturer;
   std::string systemProduct;

@@ -502,6 +502,25 @@ TResult Judge(const TFacts& facts) {
   if (facts.runningWindows) {
     result.runningWindowsNote =
         RunningWindowsNote(*facts.runningWindows, result.verdict, result.cleanInstallOnly);
+    const TRunningWindows w =
+        NameRunningWindows(*facts.runningWindows, facts.windowsIdentity, facts.system64Bit);
+    result.runningWindowsLine = w.product;
+    for (const std::string* part : {&w.edition, &w.version}) {
+      if (!part->empty()) {
+        result.runningWindowsLine += " " + *part;
+      }
+    }
+    result.runningWindowsLine +=
+        " (" + w.build + (w.architecture.empty() ? "" : ", " + w.architecture) + ")";
+    if (facts.today) {
+      result.servicing = ServicingOf(w, *facts.today);
+      result.runningWindowsLine += "; " + result.servicing->text;
+    }
+    if (w.product == "Windows 11") {
+      result.question =
+          "\u00bfCumple este equipo los requisitos de las pr\u00f3ximas versiones de Windows 11?";
+    }
+    result.runningWindowsNamed = w;
   }
   return result;
 }

@@ -18,6 +18,7 @@
 #include "windows11/advice.h"
 #include "windows11/check_state.h"
 #include "windows11/facts.h"
+#include "windows11/running_windows.h"
 
 namespace velmora::windows11 {
 
@@ -67,6 +68,15 @@ struct TResult {
   // updates after a "No", the clean install from Windows 7 or 8.1, Windows 11's next
   // versions; empty elsewhere.
   std::string runningWindowsNote;
+  // The running Windows as its users know it, and whether it still gets updates
+  // ("Windows 11 Pro 24H2 (26100.2605, x64); sin actualizaciones desde …"); empty on
+  // other systems. Its parts, for the JSON.
+  std::string runningWindowsLine;
+  std::optional<TRunningWindows> runningWindowsNamed;
+  std::optional<TServicing> servicing;
+  // The window's question: whether this machine can move to Windows 11, or, on Windows
+  // 11 itself, whether it meets the requirements of its next versions.
+  std::string question = "\u00bfPuede este equipo pasar a Windows 11?";
 };
 
 // Microsoft's Secure Boot certificates by their subjects' common names: the 2011 ones

@@ -45,6 +45,9 @@ std::vector<TRequirementResult> SectionAdvice(const TResult& result) {
 void AppendSectionLines(TLineSink& report, const TResult& result) {
   AddHeading(report);
   AddLabelledLines(report, kVerdictLabel, result.verdictText);
+  if (!result.runningWindowsLine.empty()) {
+    AddLabelledLines(report, "  Tu Windows            :  ", result.runningWindowsLine);
+  }
   if (result.cleanInstallOnly) {
     AddLabelledLines(report, "  ", kCleanInstallText);
   }

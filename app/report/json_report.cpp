@@ -1,6 +1,7 @@
 #include "app/report/json_report.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -93,6 +94,29 @@ json Windows11(const windows11::TFacts& f, TSystemKind system) {
         {"version", std::to_string(release->major) + "." + std::to_string(release->minor) + "." +
                         std::to_string(release->build)},
         {"name", Text(windows11::WindowsName(*release))}};
+    if (const auto& named = result.runningWindowsNamed) {
+      json& r = w["running_windows"];
+      r["product"] = Text(named->product);
+      r["edition"] = Text(named->edition);
+      r["display_version"] = Text(named->version);
+      r["build"] = Text(named->build);
+      r["architecture"] = Text(named->architecture);
+      r["updates"] = nullptr;
+      r["updates_until"] = nullptr;
+      r["servicing_source"] = nullptr;
+      if (const auto& servicing = result.servicing) {
+        r["updates"] = Value(servicing->updated);
+        if (servicing->until) {
+          char date[16];
+          std::snprintf(date, sizeof date, "%04d-%02u-%02u",
+                        static_cast<int>(servicing->until->year()),
+                        static_cast<unsigned>(servicing->until->month()),
+                        static_cast<unsigned>(servicing->until->day()));
+          r["updates_until"] = date;
+        }
+        r["servicing_source"] = Text(servicing->source);
+      }
+    }
   }
   w["running_windows_note"] = Text(result.runningWindowsNote);
   const bool signature = !f.processor.vendor.empty();

@@ -131,7 +131,9 @@ int TWindows11Form::PlaceHeader(int top) {
   VerdictPicture->SetDecorative();
   const int textWidth = kClientWidth - kMargin - kVerdictLeft;
   QuestionLabel = WrappedLabel(kVerdictLeft, top, textWidth,
-                               "\u00bfPuede este equipo pasar a Windows 11?", kQuestion);
+                               report_.windows11 ? report_.windows11->question
+                                                 : "\u00bfPuede este equipo pasar a Windows 11?",
+                               kQuestion);
   QuestionLabel->SetDecorative();  // the verdict's name says it
   const std::string verdict = report_.windows11 ? report_.windows11->verdictText : std::string();
   VerdictLabel = WrappedLabel(kVerdictLeft, QuestionLabel->Top() + QuestionLabel->Height() + 4,

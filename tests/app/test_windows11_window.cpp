@@ -447,6 +447,29 @@ TEST_F(Windows11Window, SaysWhatTheCommandSaysOnThisMachine) {
   EXPECT_EQ(form->VerdictLabel->Caption(), form->Report().windows11->verdictText);
 }
 
+// On Windows 11 the question is not whether the machine can move to it, but whether it
+// meets the requirements of its next versions; the section names this Windows.
+TEST_F(Windows11Window, OnWindows11ItAsksAboutTheNextVersions) {
+  TFacts facts = Capable();
+  facts.runningWindows = windows11::TWindowsRelease{10, 0, 26100};  // Windows 11 24H2
+  facts.windowsIdentity =
+      windows11::TWindowsIdentity{"Professional", "24H2", "Client", 2605, 0x8664};
+  facts.today = std::chrono::sys_days(std::chrono::year(2026) / 12 / 18);
+  TWindows11Form* form = Open(facts);
+  EXPECT_EQ(form->QuestionLabel->Caption(),
+            "\u00bfCumple este equipo los requisitos de las pr\u00f3ximas versiones de Windows "
+            "11?");
+  std::string flat;
+  for (const std::string& line : form->Report().lines) {
+    flat += line + "\n";
+  }
+  EXPECT_NE(flat.find("  Tu Windows            :  Windows 11 Pro 24H2 (26100.2605,"),
+            std::string::npos)
+      << flat;
+  facts.runningWindows = windows11::TWindowsRelease{10, 0, 19045};  // Windows 10 22H2
+  EXPECT_EQ(Open(facts)->QuestionLabel->Caption(), "\u00bfPuede este equipo pasar a Windows 11?");
+}
+
 // A captured machine (velmora-windows11 --desde-captura): the window says what the
 // machine printed when it was captured, on this system too.
 TEST_F(Windows11Window, ShowsACapturedMachineAsItPrintedIt) {

@@ -310,6 +310,7 @@ TEST(CaptureReplay, GivesTheLiveReportRequirementsAndJsonOfBothSystems) {
                                 ? windows11::GatherLinuxFacts({}, t, kRyzen, linux_.Files())
                                 : windows11::GatherWindowsFacts(windows, t, kRyzen);
       f.system64Bit = true;
+      f.today = std::chrono::sys_days(std::chrono::year(2026) / 12 / 18);  // as captured
       return f;
     };
     const capture::TCapture made = capture::CaptureMachine(

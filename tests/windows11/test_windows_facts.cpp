@@ -37,6 +37,7 @@ struct TModelled {
   TMeasured<TSecureBootKeys> keys = TMeasured<TSecureBootKeys>::Unknown(
       "Windows solo deja leer las claves del firmware a un administrador", TAction::kMoreRights);
   std::optional<TCertificateServicing> servicing;  // Windows before October 2025 keeps none
+  std::optional<TWindowsIdentity> identity;        // the registry says nothing
 
   TWindowsSources Sources() const {
     return {[this] { return logicalProcessors; },
@@ -50,7 +51,8 @@ struct TModelled {
             [this] { return tpm; },
             [this] { return keys; },
             [this] { return servicing; },
-            [this] { return release; }};
+            [this] { return release; },
+            [this] { return identity; }};
   }
 };
 

@@ -175,6 +175,7 @@ TFacts GatherWindowsFacts(const TWindowsSources& sources,
   FirmwareFacts(f, sources);
   TpmFacts(f, sources);
   f.runningWindows = sources.release();
+  f.windowsIdentity = sources.identity ? sources.identity() : std::nullopt;
   f.secureBootKeys = sources.secureBootKeys();
   if (f.secureBootKeys.value) {
     f.secureBootKeysSource = "firmware_variables";

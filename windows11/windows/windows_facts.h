@@ -62,6 +62,8 @@ struct TWindowsSources {
   std::function<std::optional<TCertificateServicing>()> certificateServicing;
   // RtlGetVersion: the Windows that runs, whatever the compatibility layer says.
   std::function<std::optional<TWindowsRelease>()> release;
+  // The registry's names of the running Windows and the machine it runs on.
+  std::function<std::optional<TWindowsIdentity>()> identity;
   // The asking program is 64-bit, so Windows is, and boots through 64-bit UEFI only.
   bool programIs64Bit = sizeof(void*) == 8;
 };
@@ -93,6 +95,8 @@ inline constexpr wchar_t kCentralProcessorKey[] =
     L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
 inline constexpr wchar_t kPlatformIdValue[] = L"Platform Specific Field 1";
 // Where Windows records its update to the 2023 Secure Boot certificates.
+// Where Windows names itself: EditionID, DisplayVersion, ReleaseId, InstallationType, UBR.
+inline constexpr wchar_t kCurrentVersionKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 inline constexpr wchar_t kSecureBootServicingKey[] =
     L"SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\Servicing";
 

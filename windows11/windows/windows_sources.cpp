@@ -272,6 +272,37 @@ std::optional<TCertificateServicing> CertificateServicing() {
   return servicing;
 }
 
+std::optional<TWindowsIdentity> Identity() {
+  TWindowsIdentity id;
+  id.editionId = MachineText(kCurrentVersionKey, L"EditionID").value_or("");
+  // DisplayVersion since 20H2; before it ReleaseId ("2004"), which 20H2 and later
+  // freeze at "2009".
+  id.displayVersion = MachineText(kCurrentVersionKey, L"DisplayVersion").value_or("");
+  if (id.displayVersion.empty()) {
+    const std::string release = MachineText(kCurrentVersionKey, L"ReleaseId").value_or("");
+    id.displayVersion = release == "2009" ? "" : release;
+  }
+  id.installationType = MachineText(kCurrentVersionKey, L"InstallationType").value_or("");
+  if (const auto ubr = MachineDword(kCurrentVersionKey, L"UBR")) {
+    id.revision = *ubr;
+  }
+  // IsWow64Process2 (Windows 10 1511 and later): the machine Windows itself runs on,
+  // which a 32-bit program on ARM64 Windows must not take for x64.
+  using TWow64Process2 = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
+  if (const auto wow64 =
+          platform::SystemFunction<TWow64Process2>(L"kernel32.dll", "IsWow64Process2")) {
+    USHORT process = 0, native = 0;
+    if (wow64(GetCurrentProcess(), &process, &native) && native != 0) {
+      id.nativeMachine = native;
+    }
+  }
+  if (id.editionId.empty() && id.displayVersion.empty() && id.installationType.empty() &&
+      !id.revision && !id.nativeMachine) {
+    return std::nullopt;
+  }
+  return id;
+}
+
 std::optional<TWindowsRelease> Release() {
   // ntdll's RtlGetVersion answers the kernel's version; GetVersionEx would answer what the
   // manifest lets the program see.
@@ -290,7 +321,7 @@ std::optional<TWindowsRelease> Release() {
 TWindowsSources SystemWindowsSources() {
   return {LogicalProcessors,    RegistryMhz, PlatformMask, InstalledKib, UsableBytes,
           SystemVolume,         Firmware,    SecureBoot,   Tpm,          SecureBootKeys,
-          CertificateServicing, Release};
+          CertificateServicing, Release,     Identity};
 }
 
 }  // namespace velmora::windows11
