@@ -61,4 +61,44 @@ clean=$(flat_section | grep -o -e "Desde Windows 7 no hay actualización a Windo
 [ "$clean" = 1 ] || { echo "Windows 7 is told of the clean install $clean times" >&2; exit 1; }
 restore
 trap - EXIT
+
+# Windows 11 and 10 as their registries name them (without a Version of Wine's own,
+# RtlGetVersion takes CurrentVersion and CurrentBuildNumber from the registry): the
+# section's "Tu Windows" names product, edition, version and build, and the JSON the day
+# its updates end (Microsoft's lifecycle pages). The prefix's values are put back.
+key='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
+value() { "$run" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n {print $3}'; }
+saved_version=$(value CurrentVersion) saved_build=$(value CurrentBuildNumber)
+"$run" reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null 2>&1 || true
+put_back() {
+  "$run" reg add "$key" /v CurrentVersion /d "$saved_version" /f >/dev/null 2>&1 || true
+  "$run" reg add "$key" /v CurrentBuildNumber /d "$saved_build" /f >/dev/null 2>&1 || true
+  "$run" reg add "$key" /v CurrentBuild /d "$saved_build" /f >/dev/null 2>&1 || true
+  for name in DisplayVersion EditionID UBR InstallationType; do
+    "$run" reg delete "$key" /v "$name" /f >/dev/null 2>&1 || true
+  done
+  /usr/lib/wine/wineserver -w 2>/dev/null || true
+}
+trap put_back EXIT
+for release in "26100|24H2|Professional|Windows 11 Pro 24H2|2026-10-13" \
+  "26200|25H2|Core|Windows 11 Home 25H2|2027-10-12" "19045|22H2|Professional|Windows 10 Pro 22H2|2025-10-14"; do
+  IFS="|" read -r build display edition named until <<<"$release"
+  "$run" reg add "$key" /v CurrentVersion /d 10.0 /f >/dev/null
+  "$run" reg add "$key" /v CurrentBuildNumber /d "$build" /f >/dev/null
+  "$run" reg add "$key" /v CurrentBuild /d "$build" /f >/dev/null
+  "$run" reg add "$key" /v DisplayVersion /d "$display" /f >/dev/null
+  "$run" reg add "$key" /v EditionID /d "$edition" /f >/dev/null
+  "$run" reg add "$key" /v InstallationType /d Client /f >/dev/null
+  "$run" reg add "$key" /v UBR /t REG_DWORD /d 2605 /f >/dev/null
+  /usr/lib/wine/wineserver -w
+  flat_section | grep -qF "Tu Windows : $named ($build.2605," ||
+    { flat_section >&2; echo "the registry's $named is not named so" >&2; exit 1; }
+  got=$("$run" "$program" --json | /usr/bin/python3 -c 'import json, sys
+r = json.loads(sys.stdin.read())["windows11"]["running_windows"]
+print(r["product"] + " " + r["edition"] + " " + r["display_version"] + "|" + r["updates_until"])')
+  [ "$got" = "$named|$until" ] || { echo "the JSON says \"$got\", not \"$named|$until\"" >&2; exit 1; }
+  echo "$named ($build.2605): updates until $until"
+done
+put_back
+trap - EXIT
 echo "the running Windows is the kernel's: Windows 10, told of ESU only after a \"No\"; Windows 7, of the clean install once"
