@@ -1,23 +1,12 @@
 #include <algorithm>
 
+#include "app/csv_field.h"
 #include "app/fleet/labels.h"
 #include "app/fleet/summary.h"
 
 namespace velmora::fleet {
 
 namespace {
-
-// An RFC 4180 field: quoted when it holds a comma, a quote or a line break.
-std::string Field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    return text;
-  }
-  std::string quoted = "\"";
-  for (const char c : text) {
-    quoted += c == '"' ? "\"\"" : std::string(1, c);
-  }
-  return quoted + "\"";
-}
 
 template <class Name>
 std::string Joined(const std::vector<std::string>& keys, const char* separator, Name name) {
@@ -60,7 +49,7 @@ std::string SummaryCsv(const TFleet& fleet) {
         m.file};
     std::string line;
     for (const std::string& field : fields) {
-      line += (line.empty() ? "" : ",") + Field(field);
+      line += (line.empty() ? "" : ",") + CsvField(field);
     }
     out += line + "\n";
   }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/csv_field.h"
 #include "probe/hardware_section.h"
 #include "smbios/uSMBIOS.h"
 #include "windows11/rules.h"
@@ -150,7 +151,7 @@ json Windows11(const windows11::TFacts& f, TSystemKind system) {
 }
 
 // A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const json& value) {
+std::string JsonCsvField(const json& value) {
   std::string text;
   if (value.is_string()) {
     text = value.get<std::string>();
@@ -162,14 +163,7 @@ std::string CsvField(const json& value) {
   } else if (!value.is_null()) {
     text = value.dump();
   }
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    return text;
-  }
-  std::string quoted = "\"";
-  for (const char c : text) {
-    quoted += c == '"' ? "\"\"" : std::string(1, c);
-  }
-  return quoted + "\"";
+  return CsvField(text);
 }
 
 // The document as a header and one line, each column named by its JSON path, so that
@@ -217,7 +211,7 @@ std::string CsvText(const json& document) {
     std::replace(name.begin(), name.end(), '/', '.');
     header += (header.empty() ? "" : ",") + name;
     line += (&path == &paths.front() ? "" : ",") +
-            CsvField(document.contains(pointer) ? document[pointer] : json(nullptr));
+            JsonCsvField(document.contains(pointer) ? document[pointer] : json(nullptr));
   }
   return header + "\n" + line + "\n";
 }

@@ -21,6 +21,7 @@
 #include "support/fake_processor.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
+#include "support/tmpfile_text.h"
 #include "tables/dump_file_source.h"
 #include "windows11/linux/linux_facts.h"
 
@@ -381,23 +382,6 @@ struct TRun {
   std::string err;
 };
 
-std::string Contents(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-    text.append(buffer, got);
-  }
-  std::fclose(file);
-#ifdef _WIN32
-  // Windows' redirected output ends each line with CR LF, as its text does.
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
-    text.erase(at, 1);
-  }
-#endif
-  return text;
-}
-
 // velmora-report with `args` on a machine that must never be asked: a replay that fell
 // back on it would fail.
 TRun RunReport(const std::vector<std::string>& args) {
@@ -413,7 +397,7 @@ TRun RunReport(const std::vector<std::string>& args) {
     ADD_FAILURE() << "this machine was measured";
     return windows11::TFacts{};
   });
-  return {status, Contents(out), Contents(err)};
+  return {status, test::TmpfileText(out), test::TmpfileText(err)};
 }
 
 std::string Read(const fs::path& path) {

@@ -15,6 +15,7 @@
 #include "app/fleet/summary.h"
 #include "app/report/report_command.h"
 #include "support/temp_dir.h"
+#include "support/tmpfile_text.h"
 
 namespace velmora {
 namespace {
@@ -47,22 +48,11 @@ struct TRun {
   std::string out, err;
 };
 
-std::string Contents(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-    text.append(buffer, got);
-  }
-  std::fclose(file);
-  return text;
-}
-
 TRun Summarise(const std::vector<std::string>& args) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   const int status = RunReportCommand(args, TReportProbes{}, out, err);
-  return {status, Contents(out), Contents(err)};
+  return {status, test::TmpfileText(out), test::TmpfileText(err)};
 }
 
 // A fleet folder as administrators end up with one: --json files in subfolders, Ansible's
