@@ -11,12 +11,12 @@ capture=$WINEPREFIX/drive_c/velmora-captura.json
 rm -f "$capture"
 "$run" "$program" --capturar 'C:\velmora-captura.json' >/dev/null
 "$run" "$program" --requisitos | tr -d '\r' >"$work/live.txt"
-"$run" "$program" --json | tr -d '\r' | grep -v -e '"hostname":' -e '"serial_number":' >"$work/live.json"
+"$run" "$program" --json | tr -d '\r' | grep -v -e '"hostname":' -e '"serial_number":' -e '"made_utc":' >"$work/live.json"
 "$run" "$program" --desde-captura 'C:\velmora-captura.json' --requisitos | tr -d '\r' >"$work/wine.txt"
 "$run" "$program" --desde-captura 'C:\velmora-captura.json' --json | tr -d '\r' |
-  grep -v -e '"hostname":' -e '"serial_number":' >"$work/wine.json"
+  grep -v -e '"hostname":' -e '"serial_number":' -e '"made_utc":' >"$work/wine.json"
 "$linux" --desde-captura "$capture" --requisitos >"$work/linux.txt"
-"$linux" --desde-captura "$capture" --json | grep -v -e '"hostname":' -e '"serial_number":' >"$work/linux.json"
+"$linux" --desde-captura "$capture" --json | grep -v -e '"hostname":' -e '"serial_number":' -e '"made_utc":' >"$work/linux.json"
 rm -f "$capture"
 for replay in wine linux; do
   cmp "$work/live.txt" "$work/$replay.txt" ||

@@ -49,14 +49,16 @@ expected = {
                              "tpm": "not_met"}),
 }[machine]
 # The machine's capture replays into what it printed live, there and on this machine;
-# the JSON differs only in the host name and serial number, which the capture replaces.
+# the JSON differs only in the host name and serial number, which the capture replaces,
+# and in when it was made (a replay gives the capture's time).
 def read(name):
     return open(f"{folder}/{name}", encoding="utf-8").read()
 
 
 def without_host(text):
     return "\n".join(line for line in text.splitlines()
-                     if '"hostname":' not in line and '"serial_number":' not in line)
+                     if '"hostname":' not in line and '"serial_number":' not in line
+                     and '"made_utc":' not in line)
 
 
 check(read("replay.txt") == text, "the capture replayed in the machine gives its report")

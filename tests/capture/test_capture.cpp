@@ -302,6 +302,10 @@ TEST(CaptureReplay, GivesTheLiveReportRequirementsAndJsonOfBothSystems) {
     return std::optional<windows11::TCertificateServicing>({"InProgress", 1});
   };
   windows.release = [] { return std::optional<windows11::TWindowsRelease>({10, 0, 22631}); };
+  windows.identity = [] {
+    return std::optional<windows11::TWindowsIdentity>(
+        {"Professional", "23H2", "Client", 4460, 0x8664});
+  };
   const TFakeLinux linux_ = PrivateLinux();
 
   for (const TSystemKind system : {TSystemKind::kLinux, TSystemKind::kWindows}) {
@@ -340,6 +344,15 @@ TEST(CaptureReplay, GivesTheLiveReportRequirementsAndJsonOfBothSystems) {
               WithoutHostName(MakeJsonReport(probes, liveFacts).text));
     EXPECT_EQ(MakeJsonReport(replay.probes, replay.windows11).text.find("portatil"),
               std::string::npos);
+    if (system == TSystemKind::kWindows) {  // the registry's names come through the capture
+      EXPECT_NE(std::find_if(replayed.lines.begin(), replayed.lines.end(),
+                             [](const std::string& line) {
+                               return line.starts_with(
+                                   "  Tu Windows            :  Windows 11 Pro 23H2 (22631.4460,");
+                             }),
+                replayed.lines.end())
+          << "no line names the Windows";
+    }
   }
 }
 
