@@ -73,12 +73,13 @@ echo "${#dumps[@]} tables give the same report (with CR LF line ends)"
 
 section "--requisitos and --json give the Linux command's bytes too"
 # The Windows 11 check describes the machine each runs on: the comparison leaves it out,
-# the section and the JSON's "windows11".
+# the section and the JSON's "windows11"; and when each document was made.
 without_windows11() {
   case $1 in
     --json) /usr/bin/python3 -c 'import json, sys
 document = json.load(sys.stdin)
 document.pop("windows11")
+document.pop("made_utc")
 print(json.dumps(document, indent=2, sort_keys=True, ensure_ascii=False))' ;;
     *) sed '/^  Windows 11$/,$d' ;;
   esac
