@@ -65,7 +65,9 @@ trap - EXIT
 # Windows 11 and 10 as their registries name them (without a Version of Wine's own,
 # RtlGetVersion takes CurrentVersion and CurrentBuildNumber from the registry): the
 # section's "Tu Windows" names product, edition, version and build, and the JSON the day
-# its updates end (Microsoft's lifecycle pages). The prefix's values are put back.
+# its updates end (Microsoft's lifecycle pages). The prefix's values are put back. The
+# program asks the same Wine server that `reg` wrote to (the checks keep one running):
+# no wait for it to end, which a server kept running never does.
 key='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
 value() { "$run" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n {print $3}'; }
 saved_version=$(value CurrentVersion) saved_build=$(value CurrentBuildNumber)
@@ -77,7 +79,6 @@ put_back() {
   for name in DisplayVersion EditionID UBR InstallationType; do
     "$run" reg delete "$key" /v "$name" /f >/dev/null 2>&1 || true
   done
-  /usr/lib/wine/wineserver -w 2>/dev/null || true
 }
 trap put_back EXIT
 for release in "26100|24H2|Professional|Windows 11 Pro 24H2|2026-10-13" \
@@ -90,7 +91,6 @@ for release in "26100|24H2|Professional|Windows 11 Pro 24H2|2026-10-13" \
   "$run" reg add "$key" /v EditionID /d "$edition" /f >/dev/null
   "$run" reg add "$key" /v InstallationType /d Client /f >/dev/null
   "$run" reg add "$key" /v UBR /t REG_DWORD /d 2605 /f >/dev/null
-  /usr/lib/wine/wineserver -w
   flat_section | grep -qF "Tu Windows : $named ($build.2605," ||
     { flat_section >&2; echo "the registry's $named is not named so" >&2; exit 1; }
   got=$("$run" "$program" --json | /usr/bin/python3 -c 'import json, sys
