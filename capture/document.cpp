@@ -144,7 +144,14 @@ json WindowsAnswers(const TWindowsAnswers& w) {
   if (const auto& c = w.certificateServicing) {
     out["certificate_servicing"] =
         *c ? json{{"status", (*c)->status},
-                  {"windows_ca_capable", Optional((*c)->windowsCaCapable)}}
+                  {"windows_ca_capable", Optional((*c)->windowsCaCapable)},
+                  {"available_updates", Optional((*c)->availableUpdates)},
+                  {"error", Optional((*c)->error)},
+                  {"event", (*c)->event ? json{{"id", (*c)->event->id},
+                                               {"time_utc", (*c)->event->timeUtc},
+                                               {"skip_reason", (*c)->event->skipReason}}
+                                        : json(nullptr)},
+                  {"event_unknown", (*c)->eventUnknown}}
            : json(nullptr);
   }
   if (const auto& i = w.identity) {
@@ -444,10 +451,30 @@ TWindowsAnswers ReadWindows(const json& w) {
     const std::string p = path("certificate_servicing");
     out.certificateServicing.emplace();
     if (!c.is_null()) {
-      *out.certificateServicing = windows11::TCertificateServicing{
-          Text(Field(c, p, "status"), p + ".status"),
-          OptionalNumber<std::uint32_t>(Field(c, p, "windows_ca_capable"),
-                                        p + ".windows_ca_capable")};
+      out.certificateServicing->emplace();
+      windows11::TCertificateServicing& servicing = **out.certificateServicing;
+      servicing.status = Text(Field(c, p, "status"), p + ".status");
+      servicing.windowsCaCapable = OptionalNumber<std::uint32_t>(Field(c, p, "windows_ca_capable"),
+                                                                 p + ".windows_ca_capable");
+      // Captures made before Velmora read the update's steps and the System log lack
+      // the rest.
+      const auto later = [&](const char* key) {
+        return c.contains(key) ? OptionalNumber<std::uint32_t>(c[key], p + "." + key)
+                               : std::nullopt;
+      };
+      servicing.availableUpdates = later("available_updates");
+      servicing.error = later("error");
+      if (c.contains("event_unknown")) {
+        servicing.eventUnknown = Text(c["event_unknown"], p + ".event_unknown");
+      }
+      if (c.contains("event") && !c["event"].is_null()) {
+        const json& e = c["event"];
+        const std::string q = p + ".event";
+        servicing.event =
+            windows11::TSecureBootEvent{Number<unsigned>(Field(e, q, "id"), q + ".id"),
+                                        Text(Field(e, q, "time_utc"), q + ".time_utc"),
+                                        Text(Field(e, q, "skip_reason"), q + ".skip_reason")};
+      }
     }
   }
   if (has("identity")) {

@@ -101,4 +101,23 @@ print(r["product"] + " " + r["edition"] + " " + r["display_version"] + "|" + r["
 done
 put_back
 trap - EXIT
+
+# Windows' record of its Secure Boot certificate update, written into the prefix as
+# Microsoft's KB5068202 names it (status InProgress, AvailableUpdates left at 0x4004: the
+# KEK alone, waiting for one the maker signs): the JSON carries each value, the state
+# and its badge, and why the System log's events are unknown (Wine's event log API
+# answers no query).
+servicing='HKLM\SYSTEM\CurrentControlSet\Control\SecureBoot\Servicing'
+trap '"$run" reg delete "$servicing" /f >/dev/null 2>&1 || true' EXIT
+"$run" reg add "$servicing" /v UEFICA2023Status /d InProgress /f >/dev/null
+"$run" reg add "$servicing" /v AvailableUpdates /t REG_DWORD /d 0x4004 /f >/dev/null
+"$run" reg add "$servicing" /v UEFICA2023Error /t REG_DWORD /d 0 /f >/dev/null
+"$run" "$program" --json | /usr/bin/python3 -c 'import json, sys
+s = json.loads(sys.stdin.read())["windows11"]["secure_boot_certificates"]["servicing"]
+got = (s["status"], s["available_updates"], s["error"], s["state"], s["windows_security_badge"], s["event"])
+assert got == ("InProgress", 0x4004, 0, "waiting_for_makers_kek", "yellow", None), got
+assert s["event_unknown"].startswith("el registro de eventos no ha respondido"), s["event_unknown"]
+print("the servicing record read back:", s["state"], "/", s["event_unknown"])'
+"$run" reg delete "$servicing" /f >/dev/null
+trap - EXIT
 echo "the running Windows is the kernel's: Windows 10, told of ESU only after a \"No\"; Windows 7, of the clean install once"

@@ -43,6 +43,20 @@ const TAdviceRow& AdviceOf(TAdvice advice) {
       "Windows Update instala los certificados de 2023 en un Windows con soporte (Windows 11, "
       "o Windows 10 con ESU); si no puede poner el KEK nuevo, hace falta una actualizaci\u00f3n "
       "del firmware del fabricante."};
+  // Without Windows Update: the maker's firmware brings them, through fwupd on Linux
+  // where the maker publishes its updates on LVFS (fwupd also offers Microsoft's KEK and
+  // db updates themselves where the firmware takes them).
+  static const TAdviceRow kInstall2023CertificatesFromMaker{
+      TAction::kFirmwareUpdate,
+      "Los certificados de 2023 llegan con una actualizaci\u00f3n del firmware del fabricante: "
+      "en Linux, \"fwupdmgr refresh\" y \"fwupdmgr update\" la instalan cuando el fabricante "
+      "la publica en LVFS (y las de KEK y db donde fwupd las ofrece); si no, en la web del "
+      "fabricante."};
+  static const TAdviceRow kMakersFirmwareForCertificates{
+      TAction::kFirmwareUpdate,
+      "Windows Update no puede terminar en este firmware: instala la actualizaci\u00f3n del "
+      "firmware (BIOS/UEFI) que publique el fabricante del equipo; despu\u00e9s Windows Update "
+      "sigue solo."};
   // No setting changes the processor: the person decides what comes next.
   static const TAdviceRow kUnsupportedProcessor{
       TAction::kNewHardware,
@@ -82,6 +96,10 @@ const TAdviceRow& AdviceOf(TAdvice advice) {
       return kRestoreMicrosoftKeys;
     case TAdvice::kInstall2023Certificates:
       return kInstall2023Certificates;
+    case TAdvice::kInstall2023CertificatesFromMaker:
+      return kInstall2023CertificatesFromMaker;
+    case TAdvice::kMakersFirmwareForCertificates:
+      return kMakersFirmwareForCertificates;
     case TAdvice::kVirtualProcessorModel:
       return kVirtualProcessorModel;
     case TAdvice::kEnableUefi:

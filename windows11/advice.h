@@ -29,6 +29,8 @@ enum class TAdvice {
   kVirtualProcessorModel,
   kRestoreMicrosoftKeys,
   kInstall2023Certificates,
+  kInstall2023CertificatesFromMaker,
+  kMakersFirmwareForCertificates,
   kUnsupportedProcessor,
   kNoSettingMendsIt,
   kAddMemory,

@@ -40,14 +40,32 @@ struct TSecureBootKeys {
 inline constexpr const char* kMalformedKeys =
     "una lista de claves del firmware est\u00e1 da\u00f1ada";
 
-// Windows' own record of its update to the 2023 certificates (Microsoft KB5068202), for
-// a process that may not read the firmware's variables: the values UEFICA2023Status
-// ("NotStarted", "InProgress", "Updated") and WindowsUEFICA2023Capable (0: Windows UEFI
-// CA 2023 is not in db; 1: it is; 2: it is, and the boot manager it signs starts) of
-// HKLM\SYSTEM\CurrentControlSet\Control\SecureBoot\Servicing.
+// The newest of the events Windows writes to its System log (source TPM-WMI) about the
+// 2023 certificates (Microsoft KB5016061, KB5083344): 1801 the update is needed, 1802 a
+// known firmware problem blocked it (its SkipReason "KI_<n>"), 1803 no KEK signed by the
+// maker's platform key was found, 1808 the update is done.
+struct TSecureBootEvent {
+  unsigned id = 0;
+  std::string timeUtc;     // the event's SystemTime, "2026-03-06T10:15:00.123Z"
+  std::string skipReason;  // 1802's "KI_3"; empty otherwise
+};
+
+// Windows' own record of its update to the 2023 certificates, which any user may read
+// (Microsoft KB5068202), under HKLM\SYSTEM\CurrentControlSet\Control\SecureBoot\Servicing:
+// UEFICA2023Status ("NotStarted", "InProgress", "Updated"), UEFICA2023Error (non-zero:
+// the last step failed), WindowsUEFICA2023Capable (0: Windows UEFI CA 2023 is not in db;
+// 1: it is; 2: it is, and the boot manager it signs starts) and AvailableUpdates (the
+// steps still to do: 0x5944 all of them, 0x4004 only the KEK, which needs one signed by
+// the maker); and the System log's newest event about it.
 struct TCertificateServicing {
   std::string status;  // empty when Windows keeps none
   std::optional<std::uint32_t> windowsCaCapable;
+  std::optional<std::uint32_t> availableUpdates;
+  std::optional<std::uint32_t> error;
+  std::optional<TSecureBootEvent> event;
+  // Why no event could be read ("el registro de eventos no responde", ...); empty when
+  // the log answered, with or without such an event.
+  std::string eventUnknown;
 };
 
 // The Windows that runs, as the kernel reports it (not what the compatibility layer

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "probe/text_layout.h"
+#include "windows11/certificate_update.h"
 #include "windows11/processor_rule.h"
 
 namespace velmora::windows11 {
@@ -228,25 +229,43 @@ TOutcome SecureBoot(const TFacts& f) {
              f.setupMode == true ? TAdvice::kRestoreSecureBootKeys : TAdvice::kEnableSecureBoot);
 }
 
-// The certificates as Windows' servicing record tells them: whether its update ended,
-// runs, or left db without Windows UEFI CA 2023. The KEK is in none of its values but
-// the end of the update; none when the record tells nothing.
-std::optional<TOutcome> CertificatesFromServicing(const TCertificateServicing& servicing) {
-  if (servicing.status == "Updated") {
-    return Met("seg\u00fan Windows Update");
+// How the 2023 certificates get to this machine: Windows Update on Windows; elsewhere
+// the maker's firmware update (fwupd on Linux where the maker offers it).
+TAdvice InstallCertificates(const TFacts& f) {
+  return f.runningWindows ? TAdvice::kInstall2023Certificates
+                          : TAdvice::kInstall2023CertificatesFromMaker;
+}
+
+// A state Windows Update cannot leave alone: the maker's firmware must come first.
+bool WaitsForMaker(const TCertificateUpdate& update) {
+  return update.state == TCertificateUpdateState::kBlockedByFirmware ||
+         update.state == TCertificateUpdateState::kWaitingForMakersKek;
+}
+
+// The update's reason with the colour Windows Security shows for it.
+std::string WithBadge(const TCertificateUpdate& update) {
+  return update.badge ? update.text + "; Seguridad de Windows: " + BadgeText(*update.badge)
+                      : update.text;
+}
+
+// The certificates as Windows' servicing record and System log tell them; none when
+// they tell nothing.
+std::optional<TOutcome> CertificatesFromServicing(const TFacts& f) {
+  const auto update =
+      f.certificateServicing ? CertificateUpdateOf(*f.certificateServicing) : std::nullopt;
+  if (!update) {
+    return std::nullopt;
   }
-  if (servicing.status == "InProgress") {
-    return NotMet("Windows Update los est\u00e1 instalando", TAdvice::kInstall2023Certificates);
+  switch (update->state) {
+    case TCertificateUpdateState::kDone:
+      return Met(WithBadge(*update));
+    case TCertificateUpdateState::kWindowsCaPresent:
+      return Unknown(update->text, TAction::kMoreRights);
+    default:
+      return NotMet(WithBadge(*update), WaitsForMaker(*update)
+                                            ? TAdvice::kMakersFirmwareForCertificates
+                                            : InstallCertificates(f));
   }
-  if (servicing.windowsCaCapable == 0u) {
-    return NotMet(std::string("seg\u00fan Windows Update falta ") + kWindowsCa2023,
-                  TAdvice::kInstall2023Certificates);
-  }
-  if (servicing.windowsCaCapable) {
-    return Unknown(std::string(kWindowsCa2023) + " est\u00e1; del KEK solo sabe un administrador",
-                   TAction::kMoreRights);
-  }
-  return std::nullopt;
 }
 
 TOutcome SecureBootCertificates(const TFacts& f) {
@@ -258,14 +277,16 @@ TOutcome SecureBootCertificates(const TFacts& f) {
   }
   const auto& keys = f.secureBootKeys.value;
   if (!keys) {
-    if (f.certificateServicing) {
-      if (auto told = CertificatesFromServicing(*f.certificateServicing)) {
-        return *told;
-      }
+    if (auto told = CertificatesFromServicing(f)) {
+      return *told;
     }
-    return f.secureBootKeys.unknown.empty()
-               ? Unknown("no se han le\u00eddo las claves del firmware")
-               : Unknown(f.secureBootKeys);
+    TOutcome unknown = f.secureBootKeys.unknown.empty()
+                           ? Unknown("no se han le\u00eddo las claves del firmware")
+                           : Unknown(f.secureBootKeys);
+    if (f.certificateServicing && !f.certificateServicing->eventUnknown.empty()) {
+      unknown.text.insert(unknown.text.size() - 1, "; " + f.certificateServicing->eventUnknown);
+    }
+    return unknown;
   }
   if (keys->kek.empty() && keys->db.empty()) {
     return NotApplicable("el firmware no tiene claves de arranque seguro");
@@ -284,13 +305,22 @@ TOutcome SecureBootCertificates(const TFacts& f) {
     }
     return lacking.empty() ? Met() : Met("sin " + JoinedList(lacking));
   }
-  if (!kek && !windows && !Holds(keys->db, kUefiCa2023) && !Holds(keys->db, kOptionRomCa2023)) {
-    return NotMet("solo los de 2011", TAdvice::kInstall2023Certificates);
+  std::string missing =
+      !kek && !windows && !Holds(keys->db, kUefiCa2023) && !Holds(keys->db, kOptionRomCa2023)
+          ? std::string("solo los de 2011")
+      : kek     ? "falta " + std::string(kWindowsCa2023)
+      : windows ? std::string("falta el KEK de 2023")
+                : "falta el KEK de 2023 y " + std::string(kWindowsCa2023);
+  // The keys say what is missing; Windows' own record may say why it stays so.
+  if (f.certificateServicing) {
+    if (const auto update = CertificateUpdateOf(*f.certificateServicing);
+        update && update->state != TCertificateUpdateState::kDone) {
+      return NotMet(missing + "; " + WithBadge(*update),
+                    WaitsForMaker(*update) ? TAdvice::kMakersFirmwareForCertificates
+                                           : InstallCertificates(f));
+    }
   }
-  const std::string missing = kek       ? kWindowsCa2023
-                              : windows ? "el KEK de 2023"
-                                        : std::string("el KEK de 2023 y ") + kWindowsCa2023;
-  return NotMet("falta " + missing, TAdvice::kInstall2023Certificates);
+  return NotMet(missing, InstallCertificates(f));
 }
 
 TOutcome Tpm(const TFacts& f) {

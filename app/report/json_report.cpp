@@ -8,6 +8,7 @@
 #include "app/csv_field.h"
 #include "probe/hardware_section.h"
 #include "smbios/uSMBIOS.h"
+#include "windows11/certificate_update.h"
 #include "windows11/rules.h"
 
 namespace velmora {
@@ -73,19 +74,37 @@ json Windows11(const windows11::TFacts& f, TSystemKind system) {
     c["windows_uefi_ca_2023"] = holds(keys->db, windows11::kWindowsCa2023);
     c["microsoft_uefi_ca_2023"] = holds(keys->db, windows11::kUefiCa2023);
     c["option_rom_uefi_ca_2023"] = holds(keys->db, windows11::kOptionRomCa2023);
-  } else if (const auto& servicing = f.certificateServicing) {
-    // Windows' record as it keeps it, and what it tells of two certificates: its update
-    // ends with both in place; WindowsUEFICA2023Capable says whether db holds one.
+  }
+  if (const auto& servicing = f.certificateServicing) {
+    // Windows' record and log as it keeps them, and the state they tell.
+    json event = nullptr;
+    if (const auto& e = servicing->event) {
+      event = {{"id", e->id}, {"time_utc", Text(e->timeUtc)}, {"skip_reason", Text(e->skipReason)}};
+    }
+    const auto number = [](const std::optional<std::uint32_t>& v) {
+      return v ? json(*v) : json(nullptr);
+    };
+    const auto update = windows11::CertificateUpdateOf(*servicing);
     c["servicing"] = {
         {"status", Text(servicing->status)},
-        {"windows_uefi_ca_2023_capable",
-         servicing->windowsCaCapable ? json(*servicing->windowsCaCapable) : json(nullptr)}};
-    const bool updated = servicing->status == "Updated";
-    if (updated) {
-      c["kek_2023"] = true;
-    }
-    if (updated || servicing->windowsCaCapable) {
-      c["windows_uefi_ca_2023"] = updated || *servicing->windowsCaCapable != 0;
+        {"windows_uefi_ca_2023_capable", number(servicing->windowsCaCapable)},
+        {"available_updates", number(servicing->availableUpdates)},
+        {"error", number(servicing->error)},
+        {"event", event},
+        {"event_unknown", Text(servicing->eventUnknown)},
+        {"state", update ? json(windows11::CertificateUpdateKey(update->state)) : json(nullptr)},
+        {"windows_security_badge",
+         update && update->badge ? json(windows11::BadgeKey(*update->badge)) : json(nullptr)}};
+    // Without the keys, what the record tells of two certificates: its update ends with
+    // both in place; WindowsUEFICA2023Capable says whether db holds one.
+    if (!f.secureBootKeys.value) {
+      const bool updated = update && update->state == windows11::TCertificateUpdateState::kDone;
+      if (updated) {
+        c["kek_2023"] = true;
+      }
+      if (updated || servicing->windowsCaCapable) {
+        c["windows_uefi_ca_2023"] = updated || *servicing->windowsCaCapable != 0;
+      }
     }
   }
   // The Windows that runs (null on other systems), and what it means for the answer.
@@ -203,6 +222,14 @@ std::string CsvText(const json& document) {
     paths.push_back(std::string("/windows11/") + row.key + "/action");
   }
   paths.push_back("/windows11/secure_boot_certificates/state");
+  paths.push_back("/windows11/secure_boot_certificates/servicing/state");
+  paths.push_back("/windows11/secure_boot_certificates/servicing/windows_security_badge");
+  // The running Windows as its users know it, and how long it gets updates (empty on
+  // other systems).
+  for (const char* key : {"product", "edition", "display_version", "build", "architecture",
+                          "updates", "updates_until"}) {
+    paths.push_back(std::string("/windows11/running_windows/") + key);
+  }
   paths.push_back("/error");
   std::string header, line;
   for (const std::string& path : paths) {

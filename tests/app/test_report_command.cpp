@@ -438,45 +438,62 @@ TEST(ReportCommand, JsonReasonsAreExactlyTheRequirementsNotMet) {
 }
 
 // The 2023 certificates as the JSON gives them: each certificate's presence from the
-// firmware's key databases, and from Windows' servicing record only what it tells.
+// firmware's key databases, and from Windows' servicing record and System log each value
+// read, the event's id and time, and the state they tell (values as Microsoft's
+// KB5068202 and KB5083344 document them).
 TEST(ReportCommand, JsonCarriesTheCertificatesAndWhereTheyWereRead) {
+  using windows11::TCertificateServicing;
   windows11::TFacts variables = FixedWindows11Facts();
   variables.secureBootKeys = windows11::TMeasured<windows11::TSecureBootKeys>::Of(
       {{"Microsoft Corporation KEK CA 2011", "Microsoft Corporation KEK 2K CA 2023"},
        {"Microsoft Windows Production PCA 2011", "Windows UEFI CA 2023"}});
   variables.secureBootKeysSource = "firmware_variables";
   windows11::TFacts record = FixedWindows11Facts();
-  record.certificateServicing = windows11::TCertificateServicing{"Updated", 2};
+  record.certificateServicing = TCertificateServicing{"Updated", 2, 0x4000, 0, {}, {}};
   record.secureBootKeysSource = "servicing_registry";
   windows11::TFacts running = record;
-  running.certificateServicing = windows11::TCertificateServicing{"InProgress", 0};
+  running.certificateServicing = TCertificateServicing{"InProgress", 0, 0x5944, {}, {}, {}};
   windows11::TFacts notStarted = record;
-  notStarted.certificateServicing = windows11::TCertificateServicing{"NotStarted", {}};
+  notStarted.certificateServicing = TCertificateServicing{
+      "NotStarted", {}, {}, {}, {}, "el registro de eventos no ha respondido"};
+  windows11::TFacts blocked = record;
+  blocked.certificateServicing =
+      TCertificateServicing{"NotStarted",
+                            0,
+                            0x5944,
+                            {},
+                            windows11::TSecureBootEvent{1802, "2026-03-06T10:15:00Z", "KI_3"},
+                            {}};
+  const auto servicing = [](const char* status, nlohmann::json capable, nlohmann::json updates,
+                            nlohmann::json error, nlohmann::json event, nlohmann::json eventUnknown,
+                            nlohmann::json state, nlohmann::json badge) {
+    return nlohmann::json{{"status", status},
+                          {"windows_uefi_ca_2023_capable", capable},
+                          {"available_updates", updates},
+                          {"error", error},
+                          {"event", event},
+                          {"event_unknown", eventUnknown},
+                          {"state", state},
+                          {"windows_security_badge", badge}};
+  };
   const struct {
     const windows11::TFacts& facts;
     const char* state;
     nlohmann::json kek2023, windowsCa, uefiCa, servicing;
   } cases[] = {
       {variables, "met", true, true, false, nullptr},
-      {record,
-       "met",
-       true,
-       true,
-       nullptr,
-       {{"status", "Updated"}, {"windows_uefi_ca_2023_capable", 2}}},
+      {record, "met", true, true, nullptr,
+       servicing("Updated", 2, 0x4000, 0, nullptr, nullptr, "done", "green")},
       // What the record does not tell stays null.
-      {running,
-       "not_met",
-       nullptr,
-       false,
-       nullptr,
-       {{"status", "InProgress"}, {"windows_uefi_ca_2023_capable", 0}}},
-      {notStarted,
-       "unknown",
-       nullptr,
-       nullptr,
-       nullptr,
-       {{"status", "NotStarted"}, {"windows_uefi_ca_2023_capable", nullptr}}},
+      {running, "not_met", nullptr, false, nullptr,
+       servicing("InProgress", 0, 0x5944, nullptr, nullptr, nullptr, "in_progress", "yellow")},
+      {notStarted, "unknown", nullptr, nullptr, nullptr,
+       servicing("NotStarted", nullptr, nullptr, nullptr, nullptr,
+                 "el registro de eventos no ha respondido", nullptr, nullptr)},
+      {blocked, "not_met", nullptr, false, nullptr,
+       servicing("NotStarted", 0, 0x5944, nullptr,
+                 {{"id", 1802}, {"time_utc", "2026-03-06T10:15:00Z"}, {"skip_reason", "KI_3"}},
+                 nullptr, "blocked_by_firmware", "red")},
   };
   for (const auto& c : cases) {
     const nlohmann::json c23 =
@@ -490,6 +507,10 @@ TEST(ReportCommand, JsonCarriesTheCertificatesAndWhereTheyWereRead) {
     EXPECT_EQ(c23["microsoft_uefi_ca_2023"], c.uefiCa);
     EXPECT_EQ(c23["servicing"], c.servicing);
   }
+  // The maker acts where the firmware blocks Windows Update.
+  const nlohmann::json b = nlohmann::json::parse(
+      RunCommand({"--json"}, test::NoTable(), std::tmpfile(), blocked).out)["windows11"];
+  EXPECT_EQ(b["secure_boot_certificates"]["action"], "firmware_update");
 }
 
 TEST(ReportCommand, OutputTakesTheJsonAndTheCsvAsStandardOutputGetsThem) {

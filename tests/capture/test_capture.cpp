@@ -299,7 +299,10 @@ TEST(CaptureReplay, GivesTheLiveReportRequirementsAndJsonOfBothSystems) {
         "sin permiso", windows11::TAction::kMoreRights);
   };
   windows.certificateServicing = [] {
-    return std::optional<windows11::TCertificateServicing>({"InProgress", 1});
+    // KB5083344's event 1802 with its SkipReason: every part travels through the capture.
+    return std::optional<windows11::TCertificateServicing>(
+        {"InProgress", 1, 0x5944, 0,
+         windows11::TSecureBootEvent{1802, "2026-03-06T10:15:00Z", "KI_3"}, ""});
   };
   windows.release = [] { return std::optional<windows11::TWindowsRelease>({10, 0, 22631}); };
   windows.identity = [] {

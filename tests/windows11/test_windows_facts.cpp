@@ -361,56 +361,185 @@ TEST(WindowsFacts, TheSecureBootKeysFromTheFirmwaresVariables) {
   EXPECT_EQ(f.secureBootKeysSource, "firmware_variables");
 }
 
-// Without the firmware's variables, Windows' record of its certificate update answers
-// what it can, and the source says so. Values as Microsoft's KB5068202 defines them
-// (UEFICA2023Status: NotStarted, InProgress, Updated; WindowsUEFICA2023Capable: 0 not in
-// db, 1 in db, 2 in db and its boot manager starting).
+// Without the firmware's variables, Windows' record of its certificate update and the
+// System log's newest event about it answer what they can, and the source says so.
+// Values as Microsoft documents them: UEFICA2023Status (NotStarted, InProgress,
+// Updated), WindowsUEFICA2023Capable (0 not in db, 1 in db, 2 in db and its boot manager
+// starting), AvailableUpdates (0x5944 every step to do, the bits cleared as each ends)
+// and UEFICA2023Error (non-zero: a step failed) in KB5068202; AvailableUpdates left at
+// 0x4004 when only the KEK is missing, for want of one signed by the maker's platform
+// key (Microsoft's Arden White, Secure Boot AMA, February 2026); events 1801 (update
+// needed) and 1808 (done) in KB5016061, 1802 (a known firmware problem, SkipReason
+// KI_3: Fujitsu FCCL firmware) and 1803 (no PK-signed KEK) in KB5083344; the badge's
+// colours in KB5087130 (green: nothing to do; yellow: a recommendation; red: needs
+// attention now).
 TEST(WindowsFacts, TheCertificatesFromWindowsServicingRecord) {
   const std::string admin =
       "No se sabe (Windows solo deja leer las claves del firmware a un administrador)";
+  const auto event = [](unsigned id, std::string skip = {}) {
+    return TSecureBootEvent{id, "2026-11-10T08:00:00.0000000Z", std::move(skip)};
+  };
   const struct {
-    std::string status;
-    std::optional<std::uint32_t> capable;
+    const char* source;
+    TCertificateServicing record;
     std::string text;
     TAdvice advice;
     TAction tell;
   } cases[] = {
-      {"Updated", 2, "S\u00ed (seg\u00fan Windows Update)", TAdvice::kNone, TAction::kNone},
-      {"Updated", std::nullopt, "S\u00ed (seg\u00fan Windows Update)", TAdvice::kNone,
+      {"KB5068202 Updated",
+       {"Updated", 2, 0x4000, 0, {}, {}},
+       "S\u00ed (seg\u00fan Windows Update; Seguridad de Windows: verde)",
+       TAdvice::kNone,
        TAction::kNone},
-      {"InProgress", 1, "No (Windows Update los est\u00e1 instalando)",
-       TAdvice::kInstall2023Certificates, TAction::kNone},
-      {"NotStarted", 0, "No (seg\u00fan Windows Update falta Windows UEFI CA 2023)",
-       TAdvice::kInstall2023Certificates, TAction::kNone},
-      {"", 0, "No (seg\u00fan Windows Update falta Windows UEFI CA 2023)",
-       TAdvice::kInstall2023Certificates, TAction::kNone},
-      {"NotStarted", 1,
+      {"KB5068202 Updated, nothing else",
+       {"Updated", {}, {}, {}, {}, {}},
+       "S\u00ed (seg\u00fan Windows Update; Seguridad de Windows: verde)",
+       TAdvice::kNone,
+       TAction::kNone},
+      {"KB5016061 1808",
+       {"InProgress", 2, {}, {}, event(1808), {}},
+       "S\u00ed (seg\u00fan Windows Update, evento 1808; Seguridad de Windows: verde)",
+       TAdvice::kNone,
+       TAction::kNone},
+      {"KB5068202 InProgress",
+       {"InProgress", 1, {}, {}, {}, {}},
+       "No (Windows Update los est\u00e1 instalando; Seguridad de Windows: amarillo)",
+       TAdvice::kInstall2023Certificates,
+       TAction::kNone},
+      {"KB5068202 0x5944 set",
+       {"NotStarted", {}, 0x5944, 0, {}, {}},
+       "No (Windows Update los est\u00e1 instalando; Seguridad de Windows: amarillo)",
+       TAdvice::kInstall2023Certificates,
+       TAction::kNone},
+      {"AMA 0x4004",
+       {"InProgress", 2, 0x4004, 0, {}, {}},
+       "No (falta un KEK de 2023 firmado por el fabricante del equipo; Seguridad de Windows: "
+       "amarillo)",
+       TAdvice::kMakersFirmwareForCertificates,
+       TAction::kNone},
+      {"KB5083344 1803",
+       {"InProgress", 2, {}, {}, event(1803), {}},
+       "No (falta un KEK de 2023 firmado por el fabricante del equipo, evento 1803; Seguridad "
+       "de Windows: amarillo)",
+       TAdvice::kMakersFirmwareForCertificates,
+       TAction::kNone},
+      {"KB5083344 1802 KI_3",
+       {"NotStarted", 0, 0x5944, {}, event(1802, "KI_3"), {}},
+       "No (Windows no los instala en este firmware por el problema conocido KI_3, evento "
+       "1802; Seguridad de Windows: rojo)",
+       TAdvice::kMakersFirmwareForCertificates,
+       TAction::kNone},
+      {"KB5083344 1802 without a reason",
+       {"", {}, {}, {}, event(1802), {}},
+       "No (Windows no los instala en este firmware por un problema conocido del firmware, "
+       "evento 1802; Seguridad de Windows: rojo)",
+       TAdvice::kMakersFirmwareForCertificates,
+       TAction::kNone},
+      // E_ACCESSDENIED, as winerror.h numbers it.
+      {"KB5068202 UEFICA2023Error",
+       {"InProgress", 1, 0x5904, 0x80070005, {}, {}},
+       "No (Windows Update no pudo instalarlos: error 0x80070005; Seguridad de Windows: "
+       "amarillo)",
+       TAdvice::kInstall2023Certificates,
+       TAction::kNone},
+      {"KB5016061 1801",
+       {"NotStarted", {}, 0, 0, event(1801), {}},
+       "No (faltan, y Windows Update a\u00fan no los ha instalado, evento 1801; Seguridad de "
+       "Windows: amarillo)",
+       TAdvice::kInstall2023Certificates,
+       TAction::kNone},
+      {"KB5068202 capable 0",
+       {"NotStarted", 0, {}, {}, {}, {}},
+       "No (seg\u00fan Windows Update falta Windows UEFI CA 2023; Seguridad de Windows: "
+       "amarillo)",
+       TAdvice::kInstall2023Certificates,
+       TAction::kNone},
+      {"KB5068202 capable 1",
+       {"NotStarted", 1, {}, {}, {}, {}},
        "No se sabe (Windows UEFI CA 2023 est\u00e1; del KEK solo sabe un administrador)",
-       TAdvice::kNone, TAction::kMoreRights},
+       TAdvice::kNone,
+       TAction::kMoreRights},
       // "NotStarted" alone is also what an updated machine may show: it tells nothing.
-      {"NotStarted", std::nullopt, admin, TAdvice::kNone, TAction::kMoreRights},
+      {"KB5068202 NotStarted alone",
+       {"NotStarted", {}, {}, {}, {}, {}},
+       admin,
+       TAdvice::kNone,
+       TAction::kMoreRights},
+      {"a log that does not answer",
+       {"NotStarted",
+        {},
+        0,
+        {},
+        {},
+        "el registro de eventos no ha respondido (EvtQuery, error 120)"},
+       "No se sabe (Windows solo deja leer las claves del firmware a un administrador; el "
+       "registro de eventos no ha respondido (EvtQuery, error 120))",
+       TAdvice::kNone,
+       TAction::kMoreRights},
   };
   for (const auto& c : cases) {
     TModelled machine;
-    machine.servicing = TCertificateServicing{c.status, c.capable};
+    machine.servicing = c.record;
     const TFacts f = GatherWindowsFacts(machine.Sources(), std::nullopt, kRyzen);
     const TRequirementResult line = Judge(f).certificates;
-    EXPECT_EQ(line.text, c.text) << c.status;
-    EXPECT_EQ(line.advice, c.advice == TAdvice::kNone ? "" : AdviceOf(c.advice).text) << c.status;
+    EXPECT_EQ(line.text, c.text) << c.source;
+    EXPECT_EQ(line.advice, c.advice == TAdvice::kNone ? "" : AdviceOf(c.advice).text) << c.source;
     EXPECT_EQ(line.action, c.advice == TAdvice::kNone ? c.tell : AdviceOf(c.advice).action)
-        << c.status;
-    EXPECT_EQ(f.secureBootKeysSource, "servicing_registry") << c.status;
+        << c.source;
+    EXPECT_EQ(f.secureBootKeysSource, "servicing_registry") << c.source;
   }
 
-  // The firmware's variables, where they answer, come first.
+  // The firmware's variables, where they answer, say what is missing; the record says
+  // why it stays so, and who acts.
   TModelled administrator;
-  administrator.servicing = TCertificateServicing{"Updated", 2};
+  administrator.servicing =
+      TCertificateServicing{"InProgress", 0, 0x5944, 0, event(1802, "KI_4"), {}};
   administrator.keys = TMeasured<TSecureBootKeys>::Of(
       {{"Microsoft Corporation KEK CA 2011"}, {"Microsoft Windows Production PCA 2011"}});
-  const TFacts f = GatherWindowsFacts(administrator.Sources(), std::nullopt, kRyzen);
-  EXPECT_EQ(Judge(f).certificates.text, "No (solo los de 2011)");
+  TFacts f = GatherWindowsFacts(administrator.Sources(), std::nullopt, kRyzen);
+  EXPECT_EQ(Judge(f).certificates.text,
+            "No (solo los de 2011; Windows no los instala en este firmware por el problema "
+            "conocido KI_4, evento 1802; Seguridad de Windows: rojo)");
+  EXPECT_EQ(Judge(f).certificates.action, TAction::kFirmwareUpdate);
   EXPECT_EQ(f.secureBootKeysSource, "firmware_variables");
-  EXPECT_EQ(f.certificateServicing, std::nullopt);
+  administrator.servicing = TCertificateServicing{"Updated", 2, 0x4000, 0, event(1808), {}};
+  f = GatherWindowsFacts(administrator.Sources(), std::nullopt, kRyzen);
+  EXPECT_EQ(Judge(f).certificates.text, "No (solo los de 2011)");
+  EXPECT_EQ(Judge(f).certificates.action, TAction::kWindowsTool);
+}
+
+// Events as Windows' event log API renders them (EvtRenderEventXml), in the schema
+// Microsoft documents for every event (EventID with or without Qualifiers, TimeCreated's
+// SystemTime); 1802's SkipReason as KB5083344 writes it.
+TEST(WindowsFacts, CertificateEventsDecoded) {
+  const std::string head =
+      "<Event xmlns='http://schemas.microsoft.com/win/2004/08/events/event'><System>"
+      "<Provider Name='Microsoft-Windows-TPM-WMI' Guid='{7d5387b0-cbe0-11da-a94d-"
+      "0800200c9a66}'/>";
+  const auto blocked = SecureBootEventFromXml(
+      head +
+      "<EventID Qualifiers='0'>1802</EventID><TimeCreated SystemTime='2026-03-06T10:15:00."
+      "1234567Z'/></System><EventData><Data>SkipReason: KI_3</Data></EventData></Event>");
+  ASSERT_TRUE(blocked);
+  EXPECT_EQ(blocked->id, 1802u);
+  EXPECT_EQ(blocked->timeUtc, "2026-03-06T10:15:00.1234567Z");
+  EXPECT_EQ(blocked->skipReason, "KI_3");
+  const auto done = SecureBootEventFromXml(
+      head + "<EventID>1808</EventID><TimeCreated SystemTime=\"2026-11-10T08:00:00Z\"/>");
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->id, 1808u);
+  EXPECT_EQ(done->timeUtc, "2026-11-10T08:00:00Z");
+  EXPECT_EQ(done->skipReason, "");
+  // A time that is not one, and a KI_ inside a longer word, are left out; no EventID, or
+  // one cut off, is no event.
+  const auto odd = SecureBootEventFromXml(
+      head + "<EventID>1801</EventID><TimeCreated SystemTime='<script>'/><Data>XKI_3 KI_</Data>");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->timeUtc, "");
+  EXPECT_EQ(odd->skipReason, "");
+  EXPECT_FALSE(SecureBootEventFromXml(head + "</System></Event>"));
+  EXPECT_FALSE(SecureBootEventFromXml(head + "<EventID>18"));
+  EXPECT_FALSE(SecureBootEventFromXml("<EventID>"));
 }
 
 TEST(WindowsFacts, RawAnswersDecoded) {
@@ -502,14 +631,32 @@ TEST(WindowsFacts, TheCertificateServicingIsReadFromWindowsRegistry) {
   ASSERT_EQ(RegSetValueExW(key, L"WindowsUEFICA2023Capable", 0, REG_DWORD,
                            reinterpret_cast<const BYTE*>(&inDb), sizeof inDb),
             ERROR_SUCCESS);
+  // Only the KEK left (KB5068202's bits; 0x4004 as Microsoft's AMA describes it), and
+  // no error.
+  const DWORD kekOnly = 0x4004;
+  const DWORD noError = 0;
+  ASSERT_EQ(RegSetValueExW(key, L"AvailableUpdates", 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&kekOnly), sizeof kekOnly),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, L"UEFICA2023Error", 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&noError), sizeof noError),
+            ERROR_SUCCESS);
   const auto servicing = SystemWindowsSources().certificateServicing();
-  RegDeleteValueW(key, L"UEFICA2023Status");
-  RegDeleteValueW(key, L"WindowsUEFICA2023Capable");
+  for (const wchar_t* name : {L"UEFICA2023Status", L"WindowsUEFICA2023Capable", L"AvailableUpdates",
+                              L"UEFICA2023Error"}) {
+    RegDeleteValueW(key, name);
+  }
   RegCloseKey(key);
   RegDeleteKeyW(HKEY_LOCAL_MACHINE, kSecureBootServicingKey);
   ASSERT_TRUE(servicing);
   EXPECT_EQ(servicing->status, "InProgress");
   EXPECT_EQ(servicing->windowsCaCapable, 1u);
+  EXPECT_EQ(servicing->availableUpdates, 0x4004u);
+  EXPECT_EQ(servicing->error, 0u);
+  // Wine's event log API answers no query: no event, and why.
+  EXPECT_EQ(servicing->event, std::nullopt);
+  EXPECT_EQ(servicing->eventUnknown.rfind("el registro de eventos no ha respondido (", 0), 0u)
+      << servicing->eventUnknown;
 }
 #endif
 

@@ -1,5 +1,7 @@
 #include "windows11/windows/windows_facts.h"
 
+#include <cctype>
+
 #include "windows11/table_facts.h"
 
 namespace velmora::windows11 {
@@ -156,6 +158,54 @@ TFirmwareAnswer FirmwareFromType(int firmwareType) {
   }
 }
 
+std::optional<TSecureBootEvent> SecureBootEventFromXml(std::string_view xml) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  TSecureBootEvent event;
+  const std::size_t tag = xml.find("<EventID");
+  const std::size_t start = tag == std::string_view::npos ? tag : xml.find('>', tag);
+  if (start == std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::size_t end = start + 1;
+  while (end < xml.size() && digit(xml[end]) && end - start <= 5) {
+    event.id = event.id * 10 + static_cast<unsigned>(xml[end] - '0');
+    ++end;
+  }
+  if (end == start + 1 || end == xml.size() || xml[end] != '<') {
+    return std::nullopt;
+  }
+  // SystemTime='2026-03-06T10:15:00.1234567Z', quoted either way.
+  if (std::size_t time = xml.find("SystemTime=");
+      time != std::string_view::npos && time + 12 < xml.size()) {
+    const char quote = xml[time + 11];
+    const std::size_t close = xml.find(quote, time + 12);
+    if ((quote == '\'' || quote == '"') && close != std::string_view::npos &&
+        close - (time + 12) <= 40) {
+      const std::string_view value = xml.substr(time + 12, close - (time + 12));
+      if (value.find_first_not_of("0123456789-:.TZ") == std::string_view::npos) {
+        event.timeUtc = value;
+      }
+    }
+  }
+  // "KI_<n>" standing as a word of its own.
+  for (std::size_t at = xml.find("KI_"); at != std::string_view::npos;
+       at = xml.find("KI_", at + 1)) {
+    std::size_t n = at + 3;
+    while (n < xml.size() && digit(xml[n]) && n - at < 8) {
+      ++n;
+    }
+    const bool wordBefore =
+        at > 0 && (std::isalnum(static_cast<unsigned char>(xml[at - 1])) || xml[at - 1] == '_');
+    const bool wordAfter =
+        n < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[n])) || xml[n] == '_');
+    if (n > at + 3 && !wordBefore && !wordAfter) {
+      event.skipReason = xml.substr(at, n - at);
+      break;
+    }
+  }
+  return event;
+}
+
 TFacts GatherWindowsFacts(const TWindowsSources& sources,
                           const std::optional<TRawSMBiosTable>& table,
                           const TCpuidSnapshot& processor) {
@@ -177,9 +227,12 @@ TFacts GatherWindowsFacts(const TWindowsSources& sources,
   f.runningWindows = sources.release();
   f.windowsIdentity = sources.identity ? sources.identity() : std::nullopt;
   f.secureBootKeys = sources.secureBootKeys();
+  // Windows' record of its certificate update is read beside the keys: the keys say
+  // what the firmware holds, the record why it stays so.
+  f.certificateServicing = sources.certificateServicing();
   if (f.secureBootKeys.value) {
     f.secureBootKeysSource = "firmware_variables";
-  } else if ((f.certificateServicing = sources.certificateServicing())) {
+  } else if (f.certificateServicing) {
     f.secureBootKeysSource = "servicing_registry";
   }
   if (firmwareTable) {

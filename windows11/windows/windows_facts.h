@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "probe/cpuid_snapshot.h"
 #include "smbios/table_source.h"
@@ -81,6 +82,11 @@ TFirmwareAnswer FirmwareFromType(int firmwareType);
 // PARTITION_INFORMATION_EX's PartitionStyle into the volume's style; anything but MBR
 // and GPT is a disk without a partition table (`raw`).
 void PartitionStyleFromIoctl(std::uint32_t partitionStyle, TSystemVolume& volume);
+
+// One event of Windows' log as EvtRender's EvtRenderEventXml gives it (UTF-8), decoded:
+// its EventID, its TimeCreated SystemTime and, where its data holds one, a SkipReason
+// "KI_<n>" (Microsoft KB5083344); none without an EventID.
+std::optional<TSecureBootEvent> SecureBootEventFromXml(std::string_view xml);
 
 // The facts from Windows' answers, the firmware's table (none when it could not be read)
 // and the processor.
