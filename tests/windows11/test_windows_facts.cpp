@@ -537,6 +537,10 @@ TEST(WindowsFacts, CertificateEventsDecoded) {
   ASSERT_TRUE(odd);
   EXPECT_EQ(odd->timeUtc, "");
   EXPECT_EQ(odd->skipReason, "");
+  const auto long_ = SecureBootEventFromXml(
+      head + "<EventID>1801</EventID><TimeCreated SystemTime='" + std::string(60, '9') + "'/>");
+  ASSERT_TRUE(long_);
+  EXPECT_EQ(long_->timeUtc, "");
   EXPECT_FALSE(SecureBootEventFromXml(head + "</System></Event>"));
   EXPECT_FALSE(SecureBootEventFromXml(head + "<EventID>18"));
   EXPECT_FALSE(SecureBootEventFromXml("<EventID>"));
