@@ -169,6 +169,9 @@ class TForm : public TWinControl {
   void SetClientSize(int width, int height);
   int ClientWidth() const;
   int ClientHeight() const;
+  // The largest client area that fits, with the form's frame, in the work area (the
+  // screen less its task bars) of the display the form opens on, in designed units.
+  TPoint LargestClientSize() const;
   // A fixed frame; `minimize` adds the minimise box (bsSingle), the close box is always
   // there and the maximise box never.
   void SetBorder(TBorderStyle style, bool minimize);
@@ -282,6 +285,25 @@ class TBCMaterialDesignButton final : public TControl {
   std::string caption_;
   int textSize_ = 18;
   painter::TMaterialButtonLook look_;
+};
+
+// A box whose controls scroll up and down when they stand taller than it: a scroll bar
+// beside them, the mouse wheel over it, and the arrow keys, Page Up, Page Down, Home and
+// End once it has the focus, which it takes in the tab order only while it scrolls.
+// Controls made with it as parent are placed from its top-left corner; a screen reader
+// reaches each of them, shown or scrolled away.
+class TScrollBox final : public TWinControl {
+ public:
+  TScrollBox(TComponent* owner, TWinControl* parent);
+  // How tall its controls stand, from its top: what exceeds its own height scrolls.
+  void SetContentHeight(int height);
+  int ContentHeight() const { return contentHeight_; }
+  // How far it is scrolled from the top; set, it is kept between 0 and the most.
+  int ScrollPosition() const;
+  void SetScrollPosition(int position);
+
+ private:
+  int contentHeight_ = 0;
 };
 
 // The panel with two linear gradients and a translucent border band. Its look is kept

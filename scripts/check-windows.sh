@@ -35,6 +35,19 @@ section "tests under Wine"
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w 2>/dev/null || true
 
+section "the Windows 11 window on small screens"
+# The commonest small screens at the scales Windows offers on them: the window fits the
+# work area, the buttons show and the rows and advice scroll (screenshots in artifacts).
+for screen in 1024x768@144 1024x768@192 1366x768@120 1366x768@144; do
+  out=$(scripts/on-virtual-display.sh --window-manager "${screen%@*}x24" scripts/wine-run.sh \
+    "$win64/tests/windows/test_windows11_window.exe" "--at-dpi=${screen#*@}" \
+    '--gtest_filter=*FitsTheWorkArea*:*SaysWhatTheCommandPrints*:*KeysAndCerrar*' 2>&1) ||
+    { echo "$out" >&2; echo "the Windows 11 window on $screen (above)" >&2; exit 1; }
+  echo "$screen: $(grep -E '^\[  PASSED ' <<<"$out")"
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w 2>/dev/null || true
+done
+
 section "velmora-report.exe and velmora-report give the same bytes"
 # One Wine server for every run that follows, and two runs at a time: each keeps about one
 # core busy, and none opens a window.

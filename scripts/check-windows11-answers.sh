@@ -94,9 +94,15 @@ for release in "26100|24H2|Professional|Windows 11 Pro 24H2|2026-10-13" \
   flat_section | grep -qF "Tu Windows : $named ($build.2605," ||
     { flat_section >&2; echo "the registry's $named is not named so" >&2; exit 1; }
   got=$("$run" "$program" --json | /usr/bin/python3 -c 'import json, sys
-r = json.loads(sys.stdin.read())["windows11"]["running_windows"]
-print(r["product"] + " " + r["edition"] + " " + r["display_version"] + "|" + r["updates_until"])')
-  [ "$got" = "$named|$until" ] || { echo "the JSON says \"$got\", not \"$named|$until\"" >&2; exit 1; }
+w = json.loads(sys.stdin.read())["windows11"]
+r = w["running_windows"]
+# On Windows 11 the question is its next versions, never whether to move to it.
+q = "next" if "próximas versiones" in w["question"] else "move"
+print(r["product"] + " " + r["edition"] + " " + r["display_version"] + "|" + r["updates_until"] + "|" + q)')
+  question=move
+  case $named in "Windows 11"*) question=next ;; esac
+  [ "$got" = "$named|$until|$question" ] ||
+    { echo "the JSON says \"$got\", not \"$named|$until|$question\"" >&2; exit 1; }
   echo "$named ($build.2605): updates until $until"
 done
 put_back

@@ -48,6 +48,8 @@ json Windows11(const windows11::TFacts& f, TSystemKind system) {
     }
   }
   w["clean_install_only"] = result.cleanInstallOnly;
+  // The question the answer is to: on Windows 11, its next versions'.
+  w["question"] = result.question;
   // The 2023 Secure Boot certificates: no requirement, no reason for the verdict.
   const windows11::TRequirementResult& certificates = result.certificates;
   const char* certificatesAction = windows11::ActionKey(certificates.action);

@@ -32,20 +32,24 @@ const platform::TUserFolders* UserFolders = &platform::SystemUserFolders();
 namespace {
 
 // The design, at 96 DPI: a margin around everything; the verdict's picture and the
-// question beside it; each row's picture, its label's column and its text's column.
+// question beside it; each row's picture, its label's column and its text's column, and
+// room on the right for the scroll bar of the rows and advice. Narrower screens take
+// the width they have, down to the narrowest below.
 constexpr int kClientWidth = 720;
+constexpr int kNarrowestClientWidth = 480;
 constexpr int kMargin = 16;
-constexpr int kContentWidth = kClientWidth - 2 * kMargin;
+constexpr int kScrollBarRoom = 18;
 constexpr int kVerdictPicture = 48;
 constexpr int kVerdictLeft = kMargin + kVerdictPicture + 16;
 constexpr int kRowPicture = 24;
 constexpr int kRowLabelLeft = kMargin + kRowPicture + 10;
 constexpr int kRowLabelWidth = 170;
 constexpr int kRowTextLeft = kRowLabelLeft + kRowLabelWidth + 8;
-constexpr int kRowTextWidth = kClientWidth - kMargin - kRowTextLeft;
 constexpr int kRowGap = 8;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 8;
+// What the rows and advice keep, however short the screen: a row and a half.
+constexpr int kShortestDetails = 48;
 
 const TFontSpec kBody{};
 const TFontSpec kBold{"", 0, true};
@@ -101,9 +105,9 @@ std::string Windows11ReportFileName(const std::string& userName) {
   return userName + "_WINDOWS11.txt";
 }
 
-TLabel* TWindows11Form::WrappedLabel(int left, int top, int width, const std::string& caption,
-                                     const TFontSpec& font) {
-  auto* label = new TLabel(this, this);
+TLabel* TWindows11Form::WrappedLabel(TWinControl* parent, int left, int top, int width,
+                                     const std::string& caption, const TFontSpec& font) {
+  auto* label = new TLabel(this, parent);
   label->SetBounds(left, top, width, 0);
   label->SetFont(font);
   label->SetWordWrap(width);
@@ -116,10 +120,19 @@ void TWindows11Form::CreateDesign() {
   SetCaption("Velmora: \u00bfWindows 11?");
   SetBorder(TBorderStyle::bsSingle, true);
   SetProgramIcon();
-  int top = PlaceHeader(kMargin);
-  top = PlaceRows(top);
-  top = PlaceAdvice(top);
-  PlaceButtons(top);
+  // As wide as designed where the screen allows; the rows and advice as tall as the
+  // work area leaves them, scrolling beyond.
+  const TPoint largest = LargestClientSize();
+  clientWidth_ = std::clamp(largest.X, kNarrowestClientWidth, kClientWidth);
+  const int top = PlaceHeader(kMargin);
+  Details = new TScrollBox(this, this);
+  Details->SetAccessibleName("Requisitos y qu\u00e9 hacer");
+  const int content = PlaceAdvice(PlaceRows(0));
+  const int room = largest.Y - top - (kButtonHeight + kMargin);
+  const int height = std::min(content, std::max(room, kShortestDetails));
+  Details->SetBounds(0, top, clientWidth_, height);
+  Details->SetContentHeight(content);
+  PlaceButtons(top + height);
 }
 
 int TWindows11Form::PlaceHeader(int top) {
@@ -129,20 +142,21 @@ int TWindows11Form::PlaceHeader(int top) {
   VerdictPicture->SetBounds(kMargin, top, kVerdictPicture, kVerdictPicture);
   VerdictPicture->LoadPicture(StatePicture(state, kVerdictPicture));
   VerdictPicture->SetDecorative();
-  const int textWidth = kClientWidth - kMargin - kVerdictLeft;
-  QuestionLabel = WrappedLabel(kVerdictLeft, top, textWidth,
+  const int textWidth = clientWidth_ - kMargin - kVerdictLeft;
+  QuestionLabel = WrappedLabel(this, kVerdictLeft, top, textWidth,
                                report_.windows11 ? report_.windows11->question
                                                  : "\u00bfPuede este equipo pasar a Windows 11?",
                                kQuestion);
   QuestionLabel->SetDecorative();  // the verdict's name says it
   const std::string verdict = report_.windows11 ? report_.windows11->verdictText : std::string();
-  VerdictLabel = WrappedLabel(kVerdictLeft, QuestionLabel->Top() + QuestionLabel->Height() + 4,
-                              textWidth, verdict, kVerdict);
+  VerdictLabel =
+      WrappedLabel(this, kVerdictLeft, QuestionLabel->Top() + QuestionLabel->Height() + 4,
+                   textWidth, verdict, kVerdict);
   VerdictLabel->SetAccessibleName(PlainLabel(windows11::kVerdictLabel) + ": " + verdict);
   int bottom = std::max(top + kVerdictPicture, VerdictLabel->Top() + VerdictLabel->Height());
   if (report_.windows11 && report_.windows11->cleanInstallOnly) {
-    CleanInstallLabel =
-        WrappedLabel(kVerdictLeft, bottom + 8, textWidth, windows11::kCleanInstallText, kBody);
+    CleanInstallLabel = WrappedLabel(this, kVerdictLeft, bottom + 8, textWidth,
+                                     windows11::kCleanInstallText, kBody);
     bottom = CleanInstallLabel->Top() + CleanInstallLabel->Height();
   }
   return bottom + 20;
@@ -155,14 +169,16 @@ int TWindows11Form::PlaceRows(int top) {
   for (const windows11::TRequirementResult& requirement :
        windows11::SectionLines(*report_.windows11)) {
     TRow row;
-    row.Picture = new TImage(this, this);
+    row.Picture = new TImage(this, Details);
     row.Picture->SetBounds(kMargin, top, kRowPicture, kRowPicture);
     row.Picture->LoadPicture(StatePicture(requirement.state, kRowPicture));
     row.Picture->SetDecorative();
     const std::string label = PlainLabel(requirement.label);
-    row.Label = WrappedLabel(kRowLabelLeft, top + 3, kRowLabelWidth, label, kBold);
+    row.Label = WrappedLabel(Details, kRowLabelLeft, top + 3, kRowLabelWidth, label, kBold);
     row.Label->SetDecorative();
-    row.Text = WrappedLabel(kRowTextLeft, top + 3, kRowTextWidth, requirement.text, kBody);
+    row.Text = WrappedLabel(Details, kRowTextLeft, top + 3,
+                            clientWidth_ - kScrollBarRoom - kMargin - kRowTextLeft,
+                            requirement.text, kBody);
     row.Text->SetAccessibleName(label + ": " + requirement.text);
     top = std::max({top + kRowPicture, row.Label->Top() + row.Label->Height(),
                     row.Text->Top() + row.Text->Height()}) +
@@ -192,10 +208,11 @@ int TWindows11Form::PlaceAdvice(int top) {
   if (captions.empty()) {
     return top;
   }
-  AdviceHeading = WrappedLabel(kMargin, top, kContentWidth, "Qu\u00e9 hacer", kQuestion);
+  const int width = clientWidth_ - kScrollBarRoom - 2 * kMargin;
+  AdviceHeading = WrappedLabel(Details, kMargin, top, width, "Qu\u00e9 hacer", kQuestion);
   top += AdviceHeading->Height() + 8;
   for (const std::string& caption : captions) {
-    TLabel* advice = WrappedLabel(kMargin, top, kContentWidth, caption, kBody);
+    TLabel* advice = WrappedLabel(Details, kMargin, top, width, caption, kBody);
     AdviceLabels.push_back(advice);
     top += advice->Height() + 10;
   }
@@ -205,7 +222,7 @@ int TWindows11Form::PlaceAdvice(int top) {
 void TWindows11Form::PlaceButtons(int top) {
   constexpr int kSaveWidth = 150;
   constexpr int kOtherWidth = 100;
-  const int closeLeft = kClientWidth - kMargin - kOtherWidth;
+  const int closeLeft = clientWidth_ - kMargin - kOtherWidth;
   const int copyLeft = closeLeft - kButtonGap - kOtherWidth;
   const int saveLeft = copyLeft - kButtonGap - kSaveWidth;
   // Created in the tab order, left to right.
@@ -224,8 +241,8 @@ void TWindows11Form::PlaceButtons(int top) {
   CloseButton->SetCancel();
   CloseButton->OnClick = [this](TObject* sender) { CloseButtonClick(sender); };
   // What the last button did, left of the buttons.
-  StatusLabel = WrappedLabel(kMargin, top + 6, saveLeft - kMargin - kButtonGap, "", kBody);
-  SetClientSize(kClientWidth, top + kButtonHeight + kMargin);
+  StatusLabel = WrappedLabel(this, kMargin, top + 6, saveLeft - kMargin - kButtonGap, "", kBody);
+  SetClientSize(clientWidth_, top + kButtonHeight + kMargin);
 }
 
 void TWindows11Form::SaveButtonClick(TObject*) {

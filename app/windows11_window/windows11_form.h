@@ -33,6 +33,9 @@ class TWindows11Form final : public forms::TForm {
   forms::TLabel* QuestionLabel = nullptr;
   forms::TLabel* VerdictLabel = nullptr;
   forms::TLabel* CleanInstallLabel = nullptr;  // only on a 32-bit system
+  // The rows and the advice, which scroll when the screen's work area is too short for
+  // them; the question, the verdict and the buttons always show.
+  forms::TScrollBox* Details = nullptr;
   std::vector<TRow> Rows;
   forms::TLabel* AdviceHeading = nullptr;  // only when there is something to do
   // Each advice with who acts, then the note on the running Windows, if any.
@@ -57,10 +60,11 @@ class TWindows11Form final : public forms::TForm {
   int PlaceRows(int top);
   int PlaceAdvice(int top);
   void PlaceButtons(int top);
-  forms::TLabel* WrappedLabel(int left, int top, int width, const std::string& caption,
-                              const forms::TFontSpec& font);
+  forms::TLabel* WrappedLabel(forms::TWinControl* parent, int left, int top, int width,
+                              const std::string& caption, const forms::TFontSpec& font);
 
   TRequirementsReport report_;
+  int clientWidth_ = 0;  // the design's width, or the work area's where that is narrower
 };
 
 // The picture of a state, "estado-cumple-24x24" ... at `size` (24 or 48).

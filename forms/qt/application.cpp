@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTranslator>
 
 #include <cstdio>
@@ -52,6 +53,19 @@ int TForm::ClientWidth() const {
 }
 int TForm::ClientHeight() const {
   return WidgetOf(this)->height();
+}
+
+TPoint TForm::LargestClientSize() const {
+  QScreen* screen = QGuiApplication::primaryScreen();  // where Show centres the form
+  if (!screen) {
+    return {ClientWidth(), ClientHeight()};
+  }
+  // The window manager's frame is only known once the window shows: the title bar's
+  // height as the style draws it, and a border, are kept free.
+  const QRect work = screen->availableGeometry();
+  const int border = 2 * WidgetOf(this)->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+  const int title = WidgetOf(this)->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return {work.width() - border, work.height() - title - border};
 }
 
 void TForm::SetBorder(TBorderStyle style, bool minimize) {

@@ -72,7 +72,7 @@ void TControl::Invalidate() {
 // ---- Simple controls ----------------------------------------------------------------
 
 TLabel::TLabel(TComponent* owner, TWinControl* parent)
-    : TControl(owner, std::make_unique<TNativeWidget>(new TClickLabel(WidgetOf(parent)))) {
+    : TControl(owner, std::make_unique<TNativeWidget>(new TClickLabel(ContainerOf(parent)))) {
   auto* label = static_cast<TClickLabel*>(WidgetOf(this));
   label->setFocusPolicy(Qt::NoFocus);
   label->clicked = [this] { RaiseEvent(OnClick, this); };
@@ -105,7 +105,7 @@ void TLabel::SetWordWrap(int width) {
 }
 
 TImage::TImage(TComponent* owner, TWinControl* parent)
-    : TControl(owner, std::make_unique<TNativeWidget>(new TPictureWidget(WidgetOf(parent)))) {
+    : TControl(owner, std::make_unique<TNativeWidget>(new TPictureWidget(ContainerOf(parent)))) {
   auto* picture = static_cast<TPictureWidget*>(WidgetOf(this));
   picture->setFocusPolicy(Qt::NoFocus);
   picture->clicked = [this] { RaiseEvent(OnClick, this); };
@@ -116,7 +116,7 @@ void TImage::LoadPicture(const std::string& name) {
 }
 
 TEdit::TEdit(TComponent* owner, TWinControl* parent)
-    : TWinControl(owner, std::make_unique<TNativeWidget>(new TEditWidget(WidgetOf(parent)))) {
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new TEditWidget(ContainerOf(parent)))) {
   WidgetOf(this)->setFocusPolicy(Qt::StrongFocus);
 }
 void TEdit::SetText(const std::string& text) {
@@ -139,7 +139,7 @@ void TEdit::SetFont(const TFontSpec& style) {
 }
 
 TSpeedButton::TSpeedButton(TComponent* owner, TWinControl* parent)
-    : TControl(owner, std::make_unique<TNativeWidget>(new QToolButton(WidgetOf(parent)))) {
+    : TControl(owner, std::make_unique<TNativeWidget>(new QToolButton(ContainerOf(parent)))) {
   auto* button = static_cast<QToolButton*>(WidgetOf(this));
   button->setFocusPolicy(Qt::NoFocus);
   button->setAutoRaise(true);
@@ -153,7 +153,7 @@ void TSpeedButton::SetFont(const TFontSpec& style) {
 }
 
 TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent)
-    : TWinControl(owner, std::make_unique<TNativeWidget>(new QPushButton(WidgetOf(parent)))) {
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new QPushButton(ContainerOf(parent)))) {
   auto* button = static_cast<QPushButton*>(WidgetOf(this));
   button->setFocusPolicy(Qt::StrongFocus);
   button->setAutoDefault(false);
@@ -166,7 +166,7 @@ void TBitBtn::SetGlyph(const std::string& pictureName) {
 }
 
 TButton::TButton(TComponent* owner, TWinControl* parent)
-    : TWinControl(owner, std::make_unique<TNativeWidget>(new QPushButton(WidgetOf(parent)))) {
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new QPushButton(ContainerOf(parent)))) {
   auto* button = static_cast<QPushButton*>(WidgetOf(this));
   button->setFocusPolicy(Qt::StrongFocus);
   button->setAutoDefault(true);  // Enter presses the button that has the focus
@@ -189,14 +189,14 @@ void TButton::SetCancel() {
 TBCMaterialDesignButton::TBCMaterialDesignButton(TComponent* owner, TWinControl* parent)
     : TControl(owner, std::make_unique<TNativeWidget>(new TFlatButtonWidget)) {
   auto* button = static_cast<TFlatButtonWidget*>(WidgetOf(this));
-  button->setParent(WidgetOf(parent));
+  button->setParent(ContainerOf(parent));
   button->setFocusPolicy(Qt::NoFocus);
   button->clicked = [this] { RaiseEvent(OnClick, this); };
   button->button = this;
 }
 TBCPanel::TBCPanel(TComponent* owner, TWinControl* parent)
     : TWinControl(owner, std::make_unique<TNativeWidget>(new TPanelWidget)) {
-  WidgetOf(this)->setParent(WidgetOf(parent));
+  WidgetOf(this)->setParent(ContainerOf(parent));
   static_cast<TPanelWidget*>(WidgetOf(this))->look = &look_;
 }
 void toolkit::LookChanged(TControl& control) {
@@ -206,6 +206,21 @@ void toolkit::LookChanged(TControl& control) {
     WidgetOf(&control)->update();
   }
 }
+TScrollBox::TScrollBox(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new TScrollBoxWidget)) {
+  WidgetOf(this)->setParent(ContainerOf(parent));
+}
+void TScrollBox::SetContentHeight(int height) {
+  contentHeight_ = height;
+  static_cast<TScrollBoxWidget*>(WidgetOf(this))->SetContentHeight(height);
+}
+int TScrollBox::ScrollPosition() const {
+  return static_cast<QScrollArea*>(WidgetOf(this))->verticalScrollBar()->value();
+}
+void TScrollBox::SetScrollPosition(int position) {
+  static_cast<QScrollArea*>(WidgetOf(this))->verticalScrollBar()->setValue(position);
+}
+
 void TBCPanel::AlignClient() {
   QWidget* panel = WidgetOf(this);
   panel->setGeometry(panel->parentWidget()->rect());

@@ -1,5 +1,7 @@
 #include "forms/qt/helpers.h"
 
+#include <QScrollArea>
+
 #include <cmath>
 
 #include "forms/scaling.h"
@@ -17,6 +19,14 @@ QColor ToQColor(TColor c) {
 }
 QWidget* WidgetOf(const TControl* control) {
   return control ? control->Native()->widget.data() : nullptr;
+}
+
+QWidget* ContainerOf(const TControl* control) {
+  QWidget* widget = WidgetOf(control);
+  if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+    return area->widget();
+  }
+  return widget;
 }
 
 int DpiOf(qreal devicePixelRatio) {

@@ -23,6 +23,8 @@ std::string ToUtf8(const QString& text);
 QColor ToQColor(TColor color);
 // The widget behind a control (null for none).
 QWidget* WidgetOf(const TControl* control);
+// The widget a control's children go into: a scroll box's content, else its own widget.
+QWidget* ContainerOf(const TControl* control);
 // A device pixel ratio as the DPI that forms/scaling.h scales by.
 int DpiOf(qreal devicePixelRatio);
 // A painter buffer as an image that shares its pixels.

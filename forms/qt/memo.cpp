@@ -149,7 +149,7 @@ void toolkit::MemoLineAdded(TNativeWidget& memo, const std::string& line, bool f
 }
 
 TMemo::TMemo(TComponent* owner, TWinControl* parent)
-    : TWinControl(owner, std::make_unique<TNativeWidget>(new TMemoWidget(WidgetOf(parent)))),
+    : TWinControl(owner, std::make_unique<TNativeWidget>(new TMemoWidget(ContainerOf(parent)))),
       lines_(std::make_unique<TStrings>(Native())) {
   WidgetOf(this)->setFocusPolicy(Qt::StrongFocus);
   MemoOf(Native())->setTabChangesFocus(true);

@@ -13,8 +13,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -265,6 +270,79 @@ class TPanelWidget final : public QWidget {
 
  private:
   painter::TPixelBuffer buffer_;  // the background, painted once per size
+};
+
+// What a scroll box's controls stand in: it draws the focus frame around the part that
+// shows while the box has the focus.
+class TScrollContentWidget final : public QWidget {
+ public:
+  explicit TScrollContentWidget(QScrollArea* area) : area_(area) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!area_->hasFocus()) {
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = QRect(0, area_->verticalScrollBar()->value(), area_->viewport()->width(),
+                        area_->viewport()->height())
+                      .adjusted(1, 1, -1, -1);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+  }
+
+ private:
+  QScrollArea* area_;
+};
+
+// The scroll box: its content as wide as what shows of it (less the scroll bar while
+// there is one), as tall as its controls stand; the focus only while it scrolls.
+class TScrollBoxWidget final : public QScrollArea {
+ public:
+  TScrollBoxWidget() {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(new TScrollContentWidget(this));
+    setFocusPolicy(Qt::NoFocus);
+  }
+  void SetContentHeight(int height) {
+    contentHeight_ = std::max(height, 0);
+    Fit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    Fit();
+  }
+  // Home and End too, beside the arrows and the page keys that the area takes.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+      QScrollBar* bar = verticalScrollBar();
+      bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+      return;
+    }
+    QScrollArea::keyPressEvent(event);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QScrollArea::focusInEvent(event);
+    widget()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QScrollArea::focusOutEvent(event);
+    widget()->update();
+  }
+
+ private:
+  void Fit() {
+    const bool scrolls = contentHeight_ > height();
+    const int bar = scrolls ? verticalScrollBar()->sizeHint().width() : 0;
+    widget()->resize(std::max(width() - bar, 0), contentHeight_);
+    setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+  }
+
+  int contentHeight_ = 0;
 };
 
 // Over a memo with rounded corners on a scaled display, above its viewport and scroll

@@ -349,6 +349,8 @@ class TAccessible final : public IAccessible {
       case TNativeKind::kForm:
         return std::get<TFormData>(native_->data).modal ? ROLE_SYSTEM_DIALOG : ROLE_SYSTEM_WINDOW;
       case TNativeKind::kPanel:
+      case TNativeKind::kScrollBox:
+      case TNativeKind::kScrollContent:
         return ROLE_SYSTEM_PANE;
       case TNativeKind::kBitBtn:
       case TNativeKind::kButton:

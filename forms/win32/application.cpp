@@ -71,6 +71,19 @@ int TForm::ClientHeight() const {
   GetClientRect(Native()->hwnd, &r);
   return Unscaled(r.bottom, DpiOf(*Native()));
 }
+TPoint TForm::LargestClientSize() const {
+  // The work area Show centres the form in, less the frame around a client area at the
+  // form's DPI.
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT frame{0, 0, 0, 0};
+  const HWND hwnd = Native()->hwnd;
+  const int dpi = DpiOf(*Native());
+  AdjustFrame(frame, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
+              static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)), dpi);
+  return {Unscaled(work.right - work.left - (frame.right - frame.left), dpi),
+          Unscaled(work.bottom - work.top - (frame.bottom - frame.top), dpi)};
+}
 void TForm::SetBorder(TBorderStyle style, bool minimize) {
   const HWND hwnd = Native()->hwnd;
   SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(FormStyle(style, minimize)));

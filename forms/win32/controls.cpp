@@ -36,6 +36,8 @@ TNativeData PayloadOf(TNativeKind kind) {
       return TMemoData{};
     case TNativeKind::kMenu:
       return TMenuData{};
+    case TNativeKind::kScrollBox:
+      return TScrollBoxData{};
     default:
       return std::monostate{};
   }

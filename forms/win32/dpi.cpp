@@ -122,6 +122,9 @@ void Rescale(TNativeWidget& native) {
     case TNativeKind::kMemo:
       ApplyMemoShape(native);
       break;
+    case TNativeKind::kScrollBox:
+      LayOutScrollBox(native);
+      break;
     default:
       native.Repaint();
       break;

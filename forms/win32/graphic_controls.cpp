@@ -83,6 +83,15 @@ void PaintContainer(TNativeWidget& native, HDC dc) {
                             : DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     DrawTextW(back.dc(), text.c_str(), static_cast<int>(text.size()), &area, format);
   }
+  // A scroll box with the focus: the frame around the part that shows.
+  if (native.kind == TNativeKind::kScrollContent && native.parent &&
+      GetFocus() == native.parent->hwnd) {
+    RECT shown{};
+    GetClientRect(native.parent->hwnd, &shown);
+    MapWindowPoints(native.parent->hwnd, native.hwnd, reinterpret_cast<POINT*>(&shown), 2);
+    InflateRect(&shown, -1, -1);
+    DrawFocusRect(back.dc(), &shown);
+  }
   BitBlt(dc, 0, 0, width, height, back.dc(), 0, 0, SRCCOPY);
 }
 
@@ -96,7 +105,7 @@ TNativeWidget* GraphicAt(TNativeWidget& native, POINT point) {
 }
 
 std::unique_ptr<TNativeWidget> Graphic(TNativeKind kind, TWinControl* parent) {
-  return std::make_unique<TNativeWidget>(kind, parent->Native());
+  return std::make_unique<TNativeWidget>(kind, parent->Native()->Container());
 }
 
 void AutoSizeToText(TNativeWidget& native) {

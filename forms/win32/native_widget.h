@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -19,6 +20,8 @@ namespace velmora::forms {
 enum class TNativeKind {
   kForm,
   kPanel,
+  kScrollBox,
+  kScrollContent,  // the window a scroll box's controls stand in, which it moves
   kBitBtn,
   kButton,
   kMemo,
@@ -67,8 +70,15 @@ struct TMemoData {
 struct TMenuData {
   HMENU menu = nullptr;  // owned
 };
+struct TNativeWidget;
+struct TScrollBoxData {
+  std::unique_ptr<TNativeWidget> content;  // the window its controls stand in
+  int contentHeight = 0;                   // designed, at 96 DPI
+  int position = 0;                        // how far it is scrolled, designed
+  bool layingOut = false;                  // a scroll bar shown or hidden resizes it
+};
 using TNativeData = std::variant<std::monostate, TFormData, TPanelData, TImageData, TBitBtnData,
-                                 TMemoData, TMenuData>;
+                                 TMemoData, TMenuData, TScrollBoxData>;
 
 struct TNativeWidget {
   TNativeWidget(TNativeKind kind, TNativeWidget* parent);
@@ -77,6 +87,11 @@ struct TNativeWidget {
   TNativeWidget& operator=(const TNativeWidget&) = delete;
 
   bool Windowed() const { return hwnd != nullptr; }
+  // Where controls made with this one as parent go: a scroll box's content, else itself.
+  TNativeWidget* Container() {
+    auto* box = std::get_if<TScrollBoxData>(&data);
+    return box && box->content ? box->content.get() : this;
+  }
   // The window that holds this control: itself when windowed, else its parent's.
   HWND Window() const { return hwnd ? hwnd : (parent ? parent->hwnd : nullptr); }
   // The control's rectangle in its parent's client area.

@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "forms/win32/accessibility.h"
 #include "forms/win32/dpi.h"
 #include "forms/win32/gdi.h"
@@ -149,6 +151,111 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return result;
       }
     }
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The scroll box: its scroll bar, the wheel and the keys move its content window.
+constexpr int kScrollLine = 20;  // designed pixels per arrow press, per wheel notch's third
+
+void ScrollBy(TNativeWidget& box, int designed) {
+  SetScrollPosition(box, box.Data<TScrollBoxData>().position + designed);
+}
+
+LRESULT CALLBACK ScrollBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  TNativeWidget* native = NativeOf(hwnd);
+  if (!native) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int page = std::max(Unscaled(static_cast<int>(client.bottom), DpiOf(*native)) - kScrollLine,
+                            kScrollLine);
+  switch (message) {
+    case WM_NCDESTROY:
+      native->hwnd = nullptr;
+      break;
+    case WM_SIZE:
+      LayOutScrollBox(*native);
+      return 0;
+    case WM_GETOBJECT:
+      if (const LRESULT object = AnswerGetObject(*native, wParam, lParam)) {
+        return object;
+      }
+      break;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (TNativeWidget* content = native->Container(); content != native) {
+        content->Repaint();
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP) {
+        SetFocus(hwnd);
+      }
+      return 0;
+    case WM_MOUSEWHEEL:
+      ScrollBy(*native, -GET_WHEEL_DELTA_WPARAM(wParam) * 3 * kScrollLine / WHEEL_DELTA);
+      return 0;
+    case WM_KEYDOWN:
+      switch (wParam) {
+        case VK_UP:
+          ScrollBy(*native, -kScrollLine);
+          return 0;
+        case VK_DOWN:
+          ScrollBy(*native, kScrollLine);
+          return 0;
+        case VK_PRIOR:
+          ScrollBy(*native, -page);
+          return 0;
+        case VK_NEXT:
+          ScrollBy(*native, page);
+          return 0;
+        case VK_HOME:
+          SetScrollPosition(*native, 0);
+          return 0;
+        case VK_END:
+          SetScrollPosition(*native, native->Data<TScrollBoxData>().contentHeight);
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_VSCROLL:
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP:
+          ScrollBy(*native, -kScrollLine);
+          break;
+        case SB_LINEDOWN:
+          ScrollBy(*native, kScrollLine);
+          break;
+        case SB_PAGEUP:
+          ScrollBy(*native, -page);
+          break;
+        case SB_PAGEDOWN:
+          ScrollBy(*native, page);
+          break;
+        case SB_TOP:
+          SetScrollPosition(*native, 0);
+          break;
+        case SB_BOTTOM:
+          SetScrollPosition(*native, native->Data<TScrollBoxData>().contentHeight);
+          break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+          SCROLLINFO info{sizeof(info), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+          GetScrollInfo(hwnd, SB_VERT, &info);
+          SetScrollPosition(*native, Unscaled(info.nTrackPos, DpiOf(*native)));
+          break;
+        }
+        default:
+          break;
+      }
+      return 0;
+    default:
+      break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -316,6 +423,12 @@ void RegisterClasses() {
     panel.lpfnWndProc = PanelProc;
     panel.lpszClassName = kPanelClass;
     RegisterClassExW(&panel);
+    WNDCLASSEXW scrollBox = form;
+    scrollBox.style = 0;
+    scrollBox.lpfnWndProc = ScrollBoxProc;
+    scrollBox.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    scrollBox.lpszClassName = kScrollBoxClass;
+    RegisterClassExW(&scrollBox);
     WNDCLASSEXW edit{};
     edit.cbSize = sizeof(edit);
     GetClassInfoExW(nullptr, L"EDIT", &edit);
@@ -333,10 +446,10 @@ void RegisterClasses() {
 std::unique_ptr<TNativeWidget> Windowed(TNativeKind kind, TWinControl* parent,
                                         const wchar_t* windowClass, DWORD style, DWORD exStyle) {
   RegisterClasses();
-  auto native = std::make_unique<TNativeWidget>(kind, parent->Native());
-  native->hwnd =
-      CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                      parent->Native()->hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+  TNativeWidget* holder = parent->Native()->Container();
+  auto native = std::make_unique<TNativeWidget>(kind, holder);
+  native->hwnd = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                                 0, holder->hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(native->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
   SendMessageW(native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont(DpiOf(*native))),
                FALSE);

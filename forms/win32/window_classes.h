@@ -13,6 +13,7 @@ namespace velmora::forms::win32 {
 inline constexpr wchar_t kFormClass[] = L"VelmoraForm";
 inline constexpr wchar_t kPanelClass[] = L"VelmoraPanel";
 inline constexpr wchar_t kEditClass[] = L"VelmoraEdit";
+inline constexpr wchar_t kScrollBoxClass[] = L"VelmoraScrollBox";
 
 // Registers the form, panel and edit classes, once.
 void RegisterClasses();
@@ -44,6 +45,13 @@ class TFocusKeeper {
  private:
   HWND focused_;
 };
+
+// A scroll box's content window moved to its position, at the box's width and the
+// content's height at the form's DPI; the scroll bar showing only while it scrolls, and
+// the box a tab stop only then.
+void LayOutScrollBox(TNativeWidget& box);
+// Scrolls the box to `position` (designed), kept between 0 and the most it scrolls.
+void SetScrollPosition(TNativeWidget& box, int position);
 
 // Shows each of the memo's scroll bars only while its text needs it.
 void UpdateMemoScrollBars(HWND memo);

@@ -158,7 +158,8 @@ def check_windows11(app):
     check(not any(n.getRole() == pyatspi.ROLE_IMAGE and
                   n.getState().contains(pyatspi.STATE_SHOWING) for n in descendants(frame)),
           "no state picture is an object of its own")
-    check_every_showing_object(frame, [("frame", "label")])  # the empty status line
+    # The empty status line; the scroll box's viewport and the content inside it.
+    check_every_showing_object(frame, [("frame", "label"), ("filler", "filler"), ("filler", "filler")])
     close = find(frame, pyatspi.ROLE_PUSH_BUTTON, "Cerrar")
     check(close is not None and press(close), "\"Cerrar\" is pressed through its action")
     check(wait_for(lambda: program.poll() is not None, 15) is True, "\"Cerrar\" ends the program")

@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -56,18 +57,53 @@ const std::string kFixture = std::string(VELMORA_FIXTURES_DIR) + "/dumpbin/Asus-
 
 // ---- What differs between the toolkits: keys, the clipboard, screenshots ----------------
 
-enum class TKey { kEscape, kEnter, kTab };
+enum class TKey { kEscape, kEnter, kTab, kHome, kEnd };
 
 #if defined(_WIN32)
 HWND Hwnd(const forms::TControl* control) {
   return control->Native()->hwnd;
 }
-// The keys reach the control that has the focus once the window's loop runs, as typed.
-void TypeOnceShown(forms::TForm*, forms::TControl* focusOnShow, std::vector<TKey> keys) {
-  for (TKey key : keys) {
-    const WPARAM code = key == TKey::kEscape ? VK_ESCAPE : key == TKey::kEnter ? VK_RETURN : VK_TAB;
-    PostMessageW(Hwnd(focusOnShow), WM_KEYDOWN, code, 0);
+WPARAM KeyCode(TKey key) {
+  switch (key) {
+    case TKey::kEscape:
+      return VK_ESCAPE;
+    case TKey::kEnter:
+      return VK_RETURN;
+    case TKey::kHome:
+      return VK_HOME;
+    case TKey::kEnd:
+      return VK_END;
+    case TKey::kTab:
+      break;
   }
+  return VK_TAB;
+}
+// A key pressed on the control, handled before this returns.
+void PressKey(const forms::TControl* control, TKey key) {
+  SendMessageW(Hwnd(control), WM_KEYDOWN, KeyCode(key), 0);
+}
+// The keys reach the control that has the focus once the window's loop runs, as typed:
+// each goes to the window that has the focus when the one before it has been handled (a
+// timer's message comes only once the queue is empty).
+std::vector<WPARAM> g_keys;
+std::size_t g_nextKey = 0;
+void CALLBACK TypeNextKey(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (g_nextKey == g_keys.size()) {
+    return;
+  }
+  if (const HWND focus = GetFocus()) {  // none until the window is active
+    PostMessageW(focus, WM_KEYDOWN, g_keys[g_nextKey++], 0);
+  }
+  SetTimer(nullptr, 0, 0, TypeNextKey);
+}
+void TypeOnceShown(forms::TForm*, forms::TControl*, std::vector<TKey> keys) {
+  g_keys.clear();
+  g_nextKey = 0;
+  for (TKey key : keys) {
+    g_keys.push_back(KeyCode(key));
+  }
+  SetTimer(nullptr, 0, 0, TypeNextKey);
 }
 std::string ClipboardText() {
   std::string text;
@@ -95,6 +131,12 @@ void SaveScreenshot(forms::TForm* form, const std::string& name) {
   test::SaveBmp(test::Screenshot(Hwnd(form)), std::string(VELMORA_ARTIFACTS_DIR) + "/windows11-" +
                                                   name + "-" + std::to_string(dpi) + "dpi.bmp");
 }
+// The screen's work area, in the units ClientToScreen gives (the display's pixels).
+forms::TRect WorkArea() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return {work.left, work.top, work.right, work.bottom};
+}
 // A window still open after this long has not taken the keys: it is closed, the test
 // fails.
 bool g_timedOut = false;
@@ -114,6 +156,24 @@ void RunWithWatchdog() {
 QWidget* Widget(const forms::TControl* control) {
   return control->Native()->widget.data();
 }
+Qt::Key KeyCode(TKey key) {
+  switch (key) {
+    case TKey::kEscape:
+      return Qt::Key_Escape;
+    case TKey::kEnter:
+      return Qt::Key_Return;
+    case TKey::kHome:
+      return Qt::Key_Home;
+    case TKey::kEnd:
+      return Qt::Key_End;
+    case TKey::kTab:
+      break;
+  }
+  return Qt::Key_Tab;
+}
+void PressKey(const forms::TControl* control, TKey key) {
+  QTest::keyClick(Widget(control), KeyCode(key));
+}
 // The keys go to the window's focus widget, as they would once it is active.
 void TypeOnceShown(forms::TForm* form, forms::TControl*, std::vector<TKey> keys) {
   QTimer::singleShot(0, [form, keys] {
@@ -122,16 +182,19 @@ void TypeOnceShown(forms::TForm* form, forms::TControl*, std::vector<TKey> keys)
       if (!focused) {
         return;  // the watchdog ends the test
       }
-      QTest::keyClick(focused, key == TKey::kEscape  ? Qt::Key_Escape
-                               : key == TKey::kEnter ? Qt::Key_Return
-                                                     : Qt::Key_Tab);
+      QTest::keyClick(focused, KeyCode(key));
     }
   });
 }
 std::string ClipboardText() {
   return QGuiApplication::clipboard()->text().toStdString();
 }
+forms::TRect WorkArea() {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  return {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
+}
 void SaveScreenshot(forms::TForm* form, const std::string& name) {
+  QCoreApplication::sendPostedEvents();  // the layouts the last changes asked for
   QDir().mkpath(VELMORA_ARTIFACTS_DIR);
   const qreal ratio = qApp->devicePixelRatio();
   const std::string scale = ratio == 1 ? "" : "@" + QString::number(ratio).toStdString();
@@ -209,38 +272,46 @@ std::size_t FindRun(const std::vector<std::string>& lines, const std::vector<std
   return std::string::npos;
 }
 
-// Every control inside the client area, none over another: the rows one below the other,
-// the texts wrapped within their columns, the buttons in a row below them.
-void ExpectLaidOut(const TWindows11Form& form) {
-  std::vector<const forms::TControl*> controls = {form.VerdictPicture, form.QuestionLabel,
-                                                  form.VerdictLabel,   form.SaveButton,
-                                                  form.CopyButton,     form.CloseButton};
-  for (const TWindows11Form::TRow& row : form.Rows) {
-    controls.insert(controls.end(), {row.Picture, row.Label, row.Text});
-  }
-  for (const forms::TControl* label : form.AdviceLabels) {
-    controls.push_back(label);
-  }
-  for (const forms::TControl* optional :
-       {static_cast<const forms::TControl*>(form.AdviceHeading),
-        static_cast<const forms::TControl*>(form.CleanInstallLabel)}) {
-    if (optional) {
-      controls.push_back(optional);
-    }
-  }
+// Every control inside its area, none over another: the question, the verdict, the
+// box of rows and advice and the buttons inside the client area; the rows one below
+// the other inside the box's content, the texts wrapped within their columns; the
+// buttons in a row below the box.
+void ExpectApart(const std::vector<const forms::TControl*>& controls, int width, int height,
+                 const char* area) {
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const forms::TControl& a = *controls[i];
-    EXPECT_GE(a.Left(), 0);
-    EXPECT_GE(a.Top(), 0);
-    EXPECT_LE(a.Left() + a.Width(), form.ClientWidth()) << i;
-    EXPECT_LE(a.Top() + a.Height(), form.ClientHeight()) << i;
+    EXPECT_GE(a.Left(), 0) << area << " " << i;
+    EXPECT_GE(a.Top(), 0) << area << " " << i;
+    EXPECT_LE(a.Left() + a.Width(), width) << area << " " << i;
+    EXPECT_LE(a.Top() + a.Height(), height) << area << " " << i;
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
       const forms::TControl& b = *controls[j];
       const bool apart = a.Left() + a.Width() <= b.Left() || b.Left() + b.Width() <= a.Left() ||
                          a.Top() + a.Height() <= b.Top() || b.Top() + b.Height() <= a.Top();
-      EXPECT_TRUE(apart) << "controls " << i << " and " << j << " overlap";
+      EXPECT_TRUE(apart) << area << ": controls " << i << " and " << j << " overlap";
     }
   }
+}
+
+void ExpectLaidOut(const TWindows11Form& form) {
+  std::vector<const forms::TControl*> window = {
+      form.VerdictPicture, form.QuestionLabel, form.VerdictLabel, form.Details,
+      form.SaveButton,     form.CopyButton,    form.CloseButton};
+  if (form.CleanInstallLabel) {
+    window.push_back(form.CleanInstallLabel);
+  }
+  ExpectApart(window, form.ClientWidth(), form.ClientHeight(), "window");
+  std::vector<const forms::TControl*> details;
+  for (const TWindows11Form::TRow& row : form.Rows) {
+    details.insert(details.end(), {row.Picture, row.Label, row.Text});
+  }
+  for (const forms::TControl* label : form.AdviceLabels) {
+    details.push_back(label);
+  }
+  if (form.AdviceHeading) {
+    details.push_back(form.AdviceHeading);
+  }
+  ExpectApart(details, form.Details->Width(), form.Details->ContentHeight(), "details");
   // The answer in large type: its line taller than a row's.
   EXPECT_GT(form.VerdictLabel->Height(), form.Rows.at(1).Text->Height());
   EXPECT_EQ(form.VerdictPicture->Width(), 48);
@@ -545,7 +616,11 @@ TEST_F(Windows11Window, KeysAndCerrarCloseItAndTabMovesBetweenTheButtons) {
     SCOPED_TRACE(t.what);
     dialogs_.clear();
     form = Open(Capable());
-    TypeOnceShown(form, form->CloseButton, t.keys);
+    std::vector<TKey> keys = t.keys;
+    if (form->Details->ContentHeight() > form->Details->Height() && keys.front() == TKey::kTab) {
+      keys.insert(keys.begin(), TKey::kTab);  // a box that scrolls is a tab stop before them
+    }
+    TypeOnceShown(form, form->CloseButton, keys);
     RunWithWatchdog();
     EXPECT_FALSE(g_timedOut);
     EXPECT_FALSE(form->Visible());
@@ -557,6 +632,45 @@ TEST_F(Windows11Window, KeysAndCerrarCloseItAndTabMovesBetweenTheButtons) {
   form->Show();
   form->CloseButton->Click();
   EXPECT_FALSE(form->Visible());
+}
+
+// On the screen it opens on, the whole window fits the work area, whatever the
+// display's size and scale (the runs on 1024 × 768 and 1366 × 768 at 100 % to 200 %):
+// the question, the verdict and the buttons show; the rows and advice that do not fit
+// scroll, to the last advice, and the keys scroll them.
+TEST_F(Windows11Window, FitsTheWorkAreaAndScrollsTheRest) {
+  TWindows11Form* form = Open(Longest());
+  form->Show();
+  const forms::TRect work = WorkArea();
+  const forms::TPoint topLeft = form->ClientToScreen({0, 0});
+  const forms::TPoint bottomRight =
+      form->CloseButton->ClientToScreen({form->CloseButton->Width(), form->CloseButton->Height()});
+  EXPECT_GE(topLeft.X, work.Left);
+  EXPECT_GE(topLeft.Y, work.Top);
+  EXPECT_LE(bottomRight.X, work.Right);
+  EXPECT_LE(bottomRight.Y, work.Bottom);
+  const forms::TPoint saveLeft = form->SaveButton->ClientToScreen({0, 0});
+  EXPECT_GE(saveLeft.X, work.Left);
+
+  forms::TScrollBox& details = *form->Details;
+  const forms::TControl& last = *form->AdviceLabels.back();
+  EXPECT_LE(last.Top() + last.Height(), details.ContentHeight());
+  if (details.ContentHeight() > details.Height()) {
+    details.SetScrollPosition(1 << 20);  // as far as it goes: the last advice shows
+    // (designed units: at 120 DPI a pixel is 0.8 of one, and rounding may take one off)
+    EXPECT_NEAR(details.ScrollPosition(), details.ContentHeight() - details.Height(), 1);
+    EXPECT_LE(last.Top() + last.Height() - details.ScrollPosition(), details.Height());
+    details.SetScrollPosition(-5);
+    EXPECT_EQ(details.ScrollPosition(), 0);
+    PressKey(&details, TKey::kEnd);  // and by the keys
+    EXPECT_NEAR(details.ScrollPosition(), details.ContentHeight() - details.Height(), 1);
+    PressKey(&details, TKey::kHome);
+    EXPECT_EQ(details.ScrollPosition(), 0);
+  } else {
+    EXPECT_EQ(details.Height(), details.ContentHeight());  // all of it shows
+  }
+  SaveScreenshot(form, "longest-in-" + std::to_string(work.Right - work.Left) + "x" +
+                           std::to_string(work.Bottom - work.Top));
 }
 
 #if defined(_WIN32)
@@ -615,9 +729,16 @@ TEST_F(Windows11Window, NamesTheFilesAndPicturesOfEachState) {
 
 int main(int argc, char** argv) {
 #if defined(_WIN32)
-  // With --at-144-dpi, at 150 % in a run of its own (the display's scale is read at start).
-  if (std::string(argc > 1 ? argv[1] : "") == "--at-144-dpi" && !test::IsScaledRun()) {
-    return test::RunAgainAtDpi(144);
+  // With --at-144-dpi (or --at-dpi=N), at 150 % (N) in a run of its own (the display's
+  // scale is read at start).
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!test::IsScaledRun()) {
+    if (first == "--at-144-dpi") {
+      return test::RunAgainAtDpi(144);
+    }
+    if (first.rfind("--at-dpi=", 0) == 0) {
+      return test::RunAgainAtDpi(static_cast<DWORD>(std::stoul(first.substr(9))));
+    }
   }
 #endif
   ::testing::InitGoogleTest(&argc, argv);
