@@ -10,7 +10,7 @@ export SOURCE_DATE_EPOCH
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all help deps build run test sanitize-build test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-dist windows-test windows32-test release release-check mutants clean
+.PHONY: all help deps build run test sanitize-build test-sanitize bench bench-compare m32-check fuzz package firmware-test windows windows-dist windows-test windows32-test pictures release release-check mutants clean
 
 all: build
 
@@ -33,6 +33,7 @@ help:
 ## windows32-test: the 32-bit Windows build's under QEMU's i386 Wine
 ## firmware-test: the Windows 11 check in QEMU machines on real firmware
 ## fuzz: the libFuzzer targets, FUZZ_SECONDS each
+## pictures: the README's and docs' pictures again, from this build's window tests
 ## mutants: small faults in the lines changed since BASE; what no test caught
 ## release: every release file in build-release/: MSIs, zips, .debs, SHA256SUMS, apt/
 ##   signed when given SIGN_PKCS12=<file> SIGN_PASSWORD_FILE=<file>, or
@@ -131,6 +132,13 @@ windows-dist:
 
 windows-test: windows build
 	bash scripts/check-windows.sh
+
+# The pictures in docs/images: the window tests' screenshots of this build, on Linux and
+# (with the Windows build) under Wine; `make test` and `make windows-test` fail while a
+# picture is not this build's.
+pictures: windows build
+	bash scripts/make-pictures.sh
+	bash scripts/make-pictures.sh --windows
 
 # The 32-bit programs run here: Debian's i386 Wine under QEMU 10's qemu-i386
 # (scripts/windows32-setup.sh), with the same checks as the 64-bit ones and the

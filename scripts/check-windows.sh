@@ -48,6 +48,11 @@ for screen in 1024x768@144 1024x768@192 1366x768@120 1366x768@144; do
   /usr/lib/wine/wineserver -w 2>/dev/null || true
 done
 
+section "the docs' picture of the Windows window is this build's"
+scripts/make-pictures.sh --windows --check
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w 2>/dev/null || true
+
 section "velmora-report.exe and velmora-report give the same bytes"
 # One Wine server for every run that follows, and two runs at a time: each keeps about one
 # core busy, and none opens a window.

@@ -104,7 +104,7 @@ class TestMainWindow : public QObject {
 
   // The window's screenshot, saved for people to look at and, at ratio 1, as the BMP that
   // the Windows tests compare the Win32 window with.
-  void SaveScreenshot(TForm1* form) {
+  void SaveScreenshot(TForm1* form, const QString& name = "main-window.png") {
     QVERIFY(QTest::qWaitForWindowExposed(Widget(form)));
     // What the screen shows (masks included), not a re-rendering of the widgets; the
     // offscreen screen grabs only the window's logical size, so at another ratio the
@@ -118,8 +118,8 @@ class TestMainWindow : public QObject {
     if (shot.isNull()) {
       shot = window->grab();
     }
-    QVERIFY(shot.save(Artifact("main-window.png")));
-    if (qApp->devicePixelRatio() == 1) {
+    QVERIFY(shot.save(Artifact(name)));
+    if (qApp->devicePixelRatio() == 1 && name == "main-window.png") {
       // The same as BMP, which the Windows tests compare with the Win32 window.
       QVERIFY(shot.save(Artifact("main-window.bmp")));
     }
@@ -176,6 +176,8 @@ class TestMainWindow : public QObject {
     QCOMPARE(memo->toPlainText(), lines.join('\n'));
     QCOMPARE(memo->document()->blockCount(), int(lines.size()));
     QVERIFY(session_->errorBoxes.empty());
+    form->Show();
+    SaveScreenshot(form, "main-window-report.png");  // the README's picture
 
     // The text can be selected and copied, not changed.
     const QString text = memo->toPlainText();
