@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "forms/win32/accessibility.h"
 #include "forms/win32/dpi.h"
@@ -158,8 +159,52 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 // The scroll box: its scroll bar, the wheel and the keys move its content window.
 constexpr int kScrollLine = 20;  // designed pixels per arrow press, per wheel notch's third
 
-void ScrollBy(TNativeWidget& box, int designed) {
-  SetScrollPosition(box, box.Data<TScrollBoxData>().position + designed);
+// A scroll bar's request (SB_LINEUP, …, SB_BOTTOM) carried out; `page` designed.
+void Scroll(TNativeWidget& box, WORD request, int page) {
+  const int position = box.Data<TScrollBoxData>().position;
+  switch (request) {
+    case SB_LINEUP:
+      SetScrollPosition(box, position - kScrollLine);
+      break;
+    case SB_LINEDOWN:
+      SetScrollPosition(box, position + kScrollLine);
+      break;
+    case SB_PAGEUP:
+      SetScrollPosition(box, position - page);
+      break;
+    case SB_PAGEDOWN:
+      SetScrollPosition(box, position + page);
+      break;
+    case SB_TOP:
+      SetScrollPosition(box, 0);
+      break;
+    case SB_BOTTOM:
+      SetScrollPosition(box, box.Data<TScrollBoxData>().contentHeight);
+      break;
+    default:
+      break;
+  }
+}
+
+// The request a key makes of the scroll bar, as the system's list boxes take them; none
+// for other keys.
+std::optional<WORD> ScrollRequestOf(WPARAM key) {
+  switch (key) {
+    case VK_UP:
+      return SB_LINEUP;
+    case VK_DOWN:
+      return SB_LINEDOWN;
+    case VK_PRIOR:
+      return SB_PAGEUP;
+    case VK_NEXT:
+      return SB_PAGEDOWN;
+    case VK_HOME:
+      return SB_TOP;
+    case VK_END:
+      return SB_BOTTOM;
+    default:
+      return std::nullopt;
+  }
 }
 
 LRESULT CALLBACK ScrollBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -197,61 +242,23 @@ LRESULT CALLBACK ScrollBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       }
       return 0;
     case WM_MOUSEWHEEL:
-      ScrollBy(*native, -GET_WHEEL_DELTA_WPARAM(wParam) * 3 * kScrollLine / WHEEL_DELTA);
+      SetScrollPosition(*native,
+                        native->Data<TScrollBoxData>().position -
+                            GET_WHEEL_DELTA_WPARAM(wParam) * 3 * kScrollLine / WHEEL_DELTA);
       return 0;
     case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_UP:
-          ScrollBy(*native, -kScrollLine);
-          return 0;
-        case VK_DOWN:
-          ScrollBy(*native, kScrollLine);
-          return 0;
-        case VK_PRIOR:
-          ScrollBy(*native, -page);
-          return 0;
-        case VK_NEXT:
-          ScrollBy(*native, page);
-          return 0;
-        case VK_HOME:
-          SetScrollPosition(*native, 0);
-          return 0;
-        case VK_END:
-          SetScrollPosition(*native, native->Data<TScrollBoxData>().contentHeight);
-          return 0;
-        default:
-          break;
+      if (const auto request = ScrollRequestOf(wParam)) {
+        Scroll(*native, *request, page);
+        return 0;
       }
       break;
     case WM_VSCROLL:
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-          ScrollBy(*native, -kScrollLine);
-          break;
-        case SB_LINEDOWN:
-          ScrollBy(*native, kScrollLine);
-          break;
-        case SB_PAGEUP:
-          ScrollBy(*native, -page);
-          break;
-        case SB_PAGEDOWN:
-          ScrollBy(*native, page);
-          break;
-        case SB_TOP:
-          SetScrollPosition(*native, 0);
-          break;
-        case SB_BOTTOM:
-          SetScrollPosition(*native, native->Data<TScrollBoxData>().contentHeight);
-          break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO info{sizeof(info), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-          GetScrollInfo(hwnd, SB_VERT, &info);
-          SetScrollPosition(*native, Unscaled(info.nTrackPos, DpiOf(*native)));
-          break;
-        }
-        default:
-          break;
+      if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
+        SCROLLINFO info{sizeof(info), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        GetScrollInfo(hwnd, SB_VERT, &info);
+        SetScrollPosition(*native, Unscaled(info.nTrackPos, DpiOf(*native)));
+      } else {
+        Scroll(*native, LOWORD(wParam), page);
       }
       return 0;
     default:
