@@ -1,7 +1,5 @@
 #include "windows11/windows/windows_facts.h"
 
-#include <cctype>
-
 #include "windows11/table_facts.h"
 
 namespace velmora::windows11 {
@@ -160,6 +158,10 @@ TFirmwareAnswer FirmwareFromType(int firmwareType) {
 
 std::optional<TSecureBootEvent> SecureBootEventFromXml(std::string_view xml) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  // ASCII alone, whatever the C library's locale says of other bytes.
+  const auto wordCharacter = [&digit](char c) {
+    return digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  };
   TSecureBootEvent event;
   const std::size_t tag = xml.find("<EventID");
   const std::size_t start = tag == std::string_view::npos ? tag : xml.find('>', tag);
@@ -194,10 +196,8 @@ std::optional<TSecureBootEvent> SecureBootEventFromXml(std::string_view xml) {
     while (n < xml.size() && digit(xml[n]) && n - at < 8) {
       ++n;
     }
-    const bool wordBefore =
-        at > 0 && (std::isalnum(static_cast<unsigned char>(xml[at - 1])) || xml[at - 1] == '_');
-    const bool wordAfter =
-        n < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[n])) || xml[n] == '_');
+    const bool wordBefore = at > 0 && wordCharacter(xml[at - 1]);
+    const bool wordAfter = n < xml.size() && wordCharacter(xml[n]);
     if (n > at + 3 && !wordBefore && !wordAfter) {
       event.skipReason = xml.substr(at, n - at);
       break;
