@@ -74,6 +74,20 @@ checks() {
     grep -q "Windows 11 solo existe en 64 bits: desde este sistema de 32 bits no se actualiza" ||
     { echo "the 32-bit Windows is not told of the clean install" >&2; return 1; }
   echo "the 32-bit Windows is told that Windows 11 needs a clean install"
+  # On Arm Windows a 32-bit program runs emulated, and its own width would say x64:
+  # IsWow64Process2's native machine names ARM64. Wine runs on no Arm Windows, so the
+  # modelled capture of one is replayed by this program.
+  local arm64 line
+  arm64=$(cd tests/fixtures/captures/modelled-windows11-arm64-programa-x86 && pwd)/capture.json
+  line=$("$run" build-windows32/app/velmora-report.exe --desde-captura "Z:$arm64" --requisitos |
+    tr -d '\r' | tr '\n' ' ' | tr -s ' ' | grep -o 'Tu Windows : [^;]*' || true)
+  [ "$line" = "Tu Windows : Windows 11 Pro 24H2 (26100.2605, ARM64)" ] ||
+    { echo "the 32-bit program on Arm Windows says \"$line\"" >&2; return 1; }
+  "$run" build-windows32/app/velmora-report.exe --desde-captura "Z:$arm64" --json | tr -d '\r' |
+    /usr/bin/python3 -c 'import json, sys
+r = json.load(sys.stdin)["windows11"]["running_windows"]
+assert r["architecture"] == "ARM64", r'
+  echo "the 32-bit program told of an ARM64 machine: $line"
 
   section "the 32-bit build's tests"
   # All but the scaled displays' runs: drawing at 144 DPI is the same code on both

@@ -89,6 +89,9 @@ struct TWindowsIdentity {
   std::optional<unsigned> revision;
   std::optional<unsigned> nativeMachine;
 };
+inline constexpr unsigned kMachineI386 = 0x14C;
+inline constexpr unsigned kMachineAmd64 = 0x8664;
+inline constexpr unsigned kMachineArm64 = 0xAA64;
 enum class TPartitionStyle { kGpt, kMbr };
 
 struct TFacts {

@@ -43,6 +43,12 @@ std::string SpeedText(unsigned mhz) {
 }
 
 TOutcome Processor(const TFacts& f) {
+  if (f.windowsIdentity && f.windowsIdentity->nativeMachine == kMachineArm64) {
+    // An x86 program on Arm Windows sees the processor its emulator makes up (CPUID, its
+    // instructions), not the machine's: nothing here judges an Arm processor.
+    return Unknown("Windows corre en un procesador ARM64: un programa x86 solo ve el que emula",
+                   TAction::kWindowsTool);
+  }
   const TProcessorVerdict verdict =
       JudgeProcessor({f.processor, f.brand, f.platformMask, f.systemProduct});
   if (verdict.state != TCheckState::kNotMet && !f.missing24H2Instructions.empty()) {
@@ -456,12 +462,23 @@ namespace {
 // version that the extended security updates cover.
 constexpr unsigned kWindows10_22H2 = 19045;
 
-std::string RunningWindowsNote(const TWindowsRelease& release, TVerdict verdict,
-                               bool cleanInstallSaid) {
+std::string RunningWindowsNote(const TFacts& facts, TVerdict verdict, bool cleanInstallSaid) {
+  const TWindowsRelease& release = *facts.runningWindows;
   const std::string name = WindowsName(release);
   if (name == "Windows 11") {
-    return "Este equipo ya tiene Windows 11: la respuesta vale para sus pr\u00f3ximas "
-           "versiones (24H2 y posteriores).";
+    if (verdict != TVerdict::kNotCapable) {
+      return "Este equipo ya tiene Windows 11: la respuesta vale para sus pr\u00f3ximas "
+             "versiones (24H2 y posteriores).";
+    }
+    // Installed past the requirements: it runs, but on Microsoft's terms.
+    if (!facts.missing24H2Instructions.empty()) {
+      return "Este Windows 11 se instal\u00f3 sin cumplir los requisitos: sin " +
+             JoinedList(facts.missing24H2Instructions) +
+             ", Windows 11 24H2 y posteriores no arrancan en este equipo, as\u00ed que no "
+             "pasar\u00e1 de la versi\u00f3n que tiene.";
+    }
+    return "Este Windows 11 se instal\u00f3 sin cumplir los requisitos: funciona, pero "
+           "Microsoft no promete actualizaciones en un equipo as\u00ed.";
   }
   if (name == "Windows 10") {
     if (verdict != TVerdict::kNotCapable) {
@@ -530,8 +547,7 @@ TResult Judge(const TFacts& facts) {
     result.verdictText = kYes;
   }
   if (facts.runningWindows) {
-    result.runningWindowsNote =
-        RunningWindowsNote(*facts.runningWindows, result.verdict, result.cleanInstallOnly);
+    result.runningWindowsNote = RunningWindowsNote(facts, result.verdict, result.cleanInstallOnly);
     const TRunningWindows w =
         NameRunningWindows(*facts.runningWindows, facts.windowsIdentity, facts.system64Bit);
     result.runningWindowsLine = w.product;
@@ -543,7 +559,7 @@ TResult Judge(const TFacts& facts) {
     result.runningWindowsLine +=
         " (" + w.build + (w.architecture.empty() ? "" : ", " + w.architecture) + ")";
     if (facts.today) {
-      result.servicing = ServicingOf(w, *facts.today);
+      result.servicing = ServicingOf(w, *facts.today, result.verdict != TVerdict::kNotCapable);
       result.runningWindowsLine += "; " + result.servicing->text;
     }
     if (w.product == "Windows 11") {

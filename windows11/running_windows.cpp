@@ -227,10 +227,10 @@ TRunningWindows NameRunningWindows(const TWindowsRelease& release,
   w.build = std::to_string(release.build) +
             (id.revision ? "." + std::to_string(*id.revision) : std::string());
   if (id.nativeMachine) {
-    w.architecture = *id.nativeMachine == 0x8664   ? "x64"
-                     : *id.nativeMachine == 0xAA64 ? "ARM64"
-                     : *id.nativeMachine == 0x14C  ? "x86"
-                                                   : "";
+    w.architecture = *id.nativeMachine == kMachineAmd64   ? "x64"
+                     : *id.nativeMachine == kMachineArm64 ? "ARM64"
+                     : *id.nativeMachine == kMachineI386  ? "x86"
+                                                          : "";
   } else if (system64Bit) {
     // Before IsWow64Process2 (Windows 10 1511) no ARM64 Windows existed.
     w.architecture = *system64Bit ? "x64" : "x86";
@@ -238,7 +238,8 @@ TRunningWindows NameRunningWindows(const TWindowsRelease& release,
   return w;
 }
 
-TServicing ServicingOf(const TRunningWindows& w, std::chrono::sys_days today) {
+TServicing ServicingOf(const TRunningWindows& w, std::chrono::sys_days today,
+                       bool meetsRequirements) {
   const TChannel channel = ChannelOf(w.edition);
   const unsigned build =
       static_cast<unsigned>(std::stoul("0" + w.build.substr(0, w.build.find('.'))));
@@ -261,8 +262,10 @@ TServicing ServicingOf(const TRunningWindows& w, std::chrono::sys_days today) {
       s.text = "sin actualizaciones desde el " + SpanishDate(row.end) +
                "; con las de seguridad ampliadas (ESU), hasta el " + SpanishDate(*row.esuEnd);
     } else if (w.product == "Windows 11") {
-      s.text = "sin actualizaciones desde el " + SpanishDate(row.end) +
-               ": Windows Update instala la versi\u00f3n nueva";
+      s.text =
+          "sin actualizaciones desde el " + SpanishDate(row.end) +
+          (meetsRequirements ? ": Windows Update instala la versi\u00f3n nueva"
+                             : "; la versi\u00f3n nueva pide un equipo que cumpla los requisitos");
     } else {
       s.text = "sin actualizaciones desde el " + SpanishDate(row.end);
     }

@@ -27,14 +27,16 @@ TRunningWindows NameRunningWindows(const TWindowsRelease& release,
                                    const std::optional<TWindowsIdentity>& identity,
                                    std::optional<bool> system64Bit);
 
-// Whether Microsoft still updates it on `today`, until when, and what to do otherwise.
+// Whether Microsoft still updates it on `today`, until when, and what to do otherwise
+// (on Windows 11, the newer version only where the machine meets the requirements).
 struct TServicing {
   std::optional<bool> updated;                       // none: no published date for it
   std::optional<std::chrono::year_month_day> until;  // the last day of updates
   std::string text;                                  // the report's words
   std::string source;                                // the lifecycle page the date comes from
 };
-TServicing ServicingOf(const TRunningWindows& windows, std::chrono::sys_days today);
+TServicing ServicingOf(const TRunningWindows& windows, std::chrono::sys_days today,
+                       bool meetsRequirements = true);
 
 // "13 de octubre de 2026".
 std::string SpanishDate(std::chrono::year_month_day date);

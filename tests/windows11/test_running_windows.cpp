@@ -149,6 +149,13 @@ TEST(RunningWindows, TheClockCrossesEachEndOfUpdates) {
     EXPECT_EQ(after.updated, false);
     EXPECT_NE(after.text.find(c.after), std::string::npos) << after.text;
   }
+  // A machine that does not meet the requirements is not sent to the newer version.
+  const TServicing unmet = ServicingOf({"Windows 11", "Pro", "23H2", "22631", "x64"},
+                                       sys_days(year(2026) / 12 / 18), false);
+  EXPECT_EQ(unmet.updated, false);
+  EXPECT_EQ(unmet.text,
+            "sin actualizaciones desde el 11 de noviembre de 2025; la versi\u00f3n nueva pide "
+            "un equipo que cumpla los requisitos");
   // A version without a published date is said so, not guessed.
   const TServicing unknown =
       ServicingOf({"Windows 11", "Pro", "26H2", "28000", "x64"}, sys_days(year(2026) / 12 / 18));

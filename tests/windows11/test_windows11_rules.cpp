@@ -83,6 +83,24 @@ TEST(Windows11Rules, EachRequirementAtItsBoundariesAndInEachState) {
          f.missing24H2Instructions = {"POPCNT", "SSE4.2"};
        },
        kNo, "No (AMD anterior a Zen+)"},
+      // IsWow64Process2's native machine IMAGE_FILE_MACHINE_ARM64 (0xAA64, Microsoft's
+      // "Image File Machine Constants"): an x86 program there sees the emulator's
+      // processor, whatever it claims.
+      {"Arm Windows, under x86 emulation", "processor",
+       [](TFacts& f) {
+         f.windowsIdentity = TWindowsIdentity{};
+         f.windowsIdentity->nativeMachine = 0xAA64;
+         f.missing24H2Instructions = {"POPCNT"};
+       },
+       kUnknown,
+       "No se sabe (Windows corre en un procesador ARM64: un programa x86 solo ve el que "
+       "emula)"},
+      {"x64 Windows", "processor",
+       [](TFacts& f) {
+         f.windowsIdentity = TWindowsIdentity{};
+         f.windowsIdentity->nativeMachine = 0x8664;
+       },
+       kMet, "S\u00ed"},
       {"two processors at 1 GHz", "cores_and_speed",
        [](TFacts& f) {
          f.logicalProcessors = Known(2u);
@@ -363,7 +381,7 @@ TEST(Windows11Rules, TheRunningWindowsGivesItsNote) {
   // Windows 10 1909, 22631 Windows 11 23H2.
   const TWindowsRelease windows10{10, 0, 19045}, windows10_1909{10, 0, 18363},
       windows11{10, 0, 22631}, windows7{6, 1, 7601}, windows81{6, 3, 9600};
-  enum TMachine { kCapable, kNotCapable, kAfterSetup, kUnknown, k32Bit };
+  enum TMachine { kCapable, kNotCapable, kAfterSetup, kUnknown, k32Bit, kNoPopcnt };
   const struct {
     const char* what;
     std::optional<TWindowsRelease> release;
@@ -377,6 +395,14 @@ TEST(Windows11Rules, TheRunningWindowsGivesItsNote) {
       {"Windows 10, not known", windows10, kUnknown, ""},
       {"Windows 10 1909, not capable", windows10_1909, kNotCapable, "solo cubren Windows 10 22H2"},
       {"Windows 11", windows11, kCapable, "ya tiene Windows 11"},
+      {"Windows 11, not known", windows11, kUnknown, "ya tiene Windows 11"},
+      // Installed past the requirements: told so, and what it means (Microsoft's
+      // "Installing Windows 11 on devices that don't meet minimum system requirements";
+      // 24H2 needs POPCNT and SSE4.2, its hardware requirements page).
+      {"Windows 11, not capable", windows11, kNotCapable,
+       "se instal\u00f3 sin cumplir los requisitos: funciona, pero Microsoft no promete"},
+      {"Windows 11 without POPCNT", windows11, kNoPopcnt,
+       "sin POPCNT y SSE4.2, Windows 11 24H2 y posteriores no arrancan en este equipo"},
       {"Windows 7", windows7, kCapable, "Desde Windows 7 no hay actualizaci\u00f3n"},
       // A 32-bit Windows 7 is told of the clean install once, by the 32-bit line.
       {"Windows 7, 32-bit", windows7, k32Bit, ""},
@@ -395,6 +421,8 @@ TEST(Windows11Rules, TheRunningWindowsGivesItsNote) {
       facts.tpmFound = TMeasured<bool>::Unknown("sin permiso");
     } else if (c.machine == k32Bit) {
       facts.system64Bit = false;
+    } else if (c.machine == kNoPopcnt) {
+      facts.missing24H2Instructions = {"POPCNT", "SSE4.2"};
     }
     const TResult result = Judge(facts);
     if (*c.note == '\0') {
