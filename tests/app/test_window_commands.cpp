@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <optional>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include "app/report_file.h"
 #include "app/velmora/Unit1.h"
 #include "app/velmora/mi_about.h"
@@ -50,6 +54,27 @@ class WindowCommands : public ::testing::Test {
 
   std::string PagePath() const {
     return platform::JoinPath(platform::JoinPath(folders_.home, "temp"), "comentarios.html");
+  }
+
+  // "JUNTO APP" where the program's folder refuses the report for `reason`: a Spanish
+  // message that says why, then the save dialog on the desktop, confirmed there.
+  TForm1* SaveBesideARefusingProgramFolder(const std::string& reason) {
+    TForm1* form = CreateWindow();
+    const std::string chosen = folders_.desktop + kSep + kReportName;
+    saveAnswer_ = [&, chosen](forms::TSaveDialog& dialog) {
+      EXPECT_EQ(dialog.InitialDir, folders_.desktop);
+      dialog.FileName = chosen;
+      return true;
+    };
+    ChooseFromReportMenu(form, 1);
+    EXPECT_TRUE(errorBoxes_.empty());
+    EXPECT_EQ(messages_, (std::vector<std::string>{
+                             "No se puede guardar el reporte junto al programa, en \u00ab" +
+                                 folders_.program + "\u00bb: " + reason +
+                                 ". Elige d\u00f3nde guardarlo (se propone el escritorio).",
+                             "Reporte Creado !!"}));
+    EXPECT_EQ(Bytes(chosen), ReportFileText(ExpectedReport()));
+    return form;
   }
 
   test::TWindowSession session_{*g_app};
@@ -116,28 +141,34 @@ TEST_F(WindowCommands, EachDestinationOfTheMenuWritesTheExactBytes) {
 // report is saved where the user confirms, and nothing when the user cancels.
 TEST_F(WindowCommands, AProgramFolderThatCannotBeWrittenOffersTheSaveDialog) {
   folders_.program = dir_.path().string() + kSep + "no-existe";
-  TForm1* form = CreateWindow();
-  const std::string chosen = folders_.desktop + kSep + kReportName;
-  std::vector<std::string> initialDirs;
+  TForm1* form = SaveBesideARefusingProgramFolder("la carpeta no existe");
   saveAnswer_ = [&](forms::TSaveDialog& dialog) {
-    initialDirs.push_back(dialog.InitialDir);
-    dialog.FileName = chosen;
-    return initialDirs.size() == 1;  // confirmed once, then cancelled
+    EXPECT_EQ(dialog.InitialDir, folders_.desktop);
+    return false;
   };
   ChooseFromReportMenu(form, 1);
-  EXPECT_TRUE(errorBoxes_.empty());
-  ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[0], "No se puede guardar el reporte junto al programa, en \u00ab" +
-                              folders_.program +
-                              "\u00bb: la carpeta no existe. Elige d\u00f3nde guardarlo (se "
-                              "propone el escritorio).");
-  EXPECT_EQ(messages_[1], "Reporte Creado !!");
-  EXPECT_EQ(Bytes(chosen), ReportFileText(ExpectedReport()));
-  ChooseFromReportMenu(form, 1);
-  EXPECT_EQ(initialDirs, std::vector<std::string>(2, folders_.desktop));
   EXPECT_EQ(messages_.size(), 3u);  // the reason again, and no "Reporte Creado" when cancelled
   EXPECT_TRUE(errorBoxes_.empty());
 }
+
+#if !defined(_WIN32)
+// As a user of the installed package meets it: the program's folder (/usr/bin) is
+// another owner's, to read and not to write; nothing is left in it. Root writes in any
+// folder: ctest runs this case again as an ordinary user (as_a_user.sh).
+TEST_F(WindowCommands, AProgramFolderOfAnotherOwnerSaysPermissionDenied) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root writes in any folder; as_a_user.sh runs this as another user";
+  }
+  folders_.program = dir_.path().string() + kSep + "bin";
+  fs::create_directory(folders_.program);
+  fs::permissions(folders_.program, fs::perms::owner_read | fs::perms::owner_exec |
+                                        fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+  SaveBesideARefusingProgramFolder("permiso denegado");
+  EXPECT_TRUE(fs::is_empty(folders_.program));
+  fs::permissions(folders_.program, fs::perms::owner_all);
+}
+#endif
 
 // The default extension goes onto a name typed without one, whatever the folders'
 // names hold; a name that has one keeps it, in any case.
