@@ -32,10 +32,9 @@ struct TCertificateUpdate {
   std::string text;  // the reason, for the report's line ("Windows Update los está …")
 };
 
-// AvailableUpdates' bits (KB5068202): 0x4000 asks that the boot manager be replaced only
-// once the new one is in db, and stays; 0x0004 is the KEK's step.
-inline constexpr std::uint32_t kAvailableUpdatesAll = 0x5944;
-inline constexpr std::uint32_t kAvailableUpdatesKekOnly = 0x4004;
+// AvailableUpdates' bits (KB5068202: 0x5944 while every step is pending, 0x4004 when the
+// KEK's alone is left): 0x4000 asks that the boot manager be replaced only once the new
+// one is in db, and stays; 0x0004 is the KEK's step.
 inline constexpr std::uint32_t kAvailableUpdatesBootManagerCondition = 0x4000;
 inline constexpr std::uint32_t kAvailableUpdatesKek = 0x0004;
 
