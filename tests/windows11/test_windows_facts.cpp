@@ -544,6 +544,45 @@ TEST(WindowsFacts, CertificateEventsDecoded) {
   EXPECT_FALSE(SecureBootEventFromXml(head + "</System></Event>"));
   EXPECT_FALSE(SecureBootEventFromXml(head + "<EventID>18"));
   EXPECT_FALSE(SecureBootEventFromXml("<EventID>"));
+
+  // At the edges of each part. An event's ID is a 16-bit number (the event schema's
+  // UInt16): one to five digits. A time is at most 40 characters (the schema's
+  // xs:dateTime with seven decimals is 28); a SkipReason "KI_" and one to five digits, a
+  // word of its own whatever letter, digit or underscore stands beside it.
+  const std::string time40 = "2026-03-06T10:15:00.1234567890123456789Z";
+  const struct {
+    std::string xml;
+    std::optional<unsigned> id;
+    const char* time;
+    const char* skip;
+  } cases[] = {
+      {"<EventID>7</EventID>", 7, "", ""},
+      {"<EventID>65535</EventID>", 65535, "", ""},
+      {"<EventID>180212</EventID>", std::nullopt, "", ""},
+      {"<EventID>1802</EventID><TimeCreated SystemTime='" + time40 + "'/>", 1802,
+       "2026-03-06T10:15:00.1234567890123456789Z", ""},
+      {"<EventID>1802</EventID><TimeCreated SystemTime='" + time40 + "0'/>", 1802, "", ""},
+      {"<EventID>1802</EventID><Data>KI_19</Data>", 1802, "", "KI_19"},
+      {"<EventID>1802</EventID><Data>KI_12345</Data>", 1802, "", "KI_12345"},
+      {"<EventID>1802</EventID><Data>KI_123456</Data>", 1802, "", ""},
+      {"<EventID>1802</EventID><Data>KI_3</Data>", 1802, "", "KI_3"},
+      {"<EventID>1802</EventID><Data>0KI_3 9KI_3 AKI_3 ZKI_3 aKI_3 zKI_3 _KI_3</Data>", 1802, "",
+       ""},
+      {"<EventID>1802</EventID><Data>KI_30 KI_3A KI_3Z KI_3a KI_3z KI_3_ KI_9</Data>", 1802, "",
+       "KI_30"},
+      {"<EventID>1802</EventID><Data>KI_3A KI_3Z KI_3a KI_3z KI_3_ @KI_8@</Data>", 1802, "",
+       "KI_8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    const auto event = SecureBootEventFromXml(head + c.xml);
+    ASSERT_EQ(event.has_value(), c.id.has_value());
+    if (event) {
+      EXPECT_EQ(event->id, *c.id);
+      EXPECT_EQ(event->timeUtc, c.time);
+      EXPECT_EQ(event->skipReason, c.skip);
+    }
+  }
 }
 
 TEST(WindowsFacts, RawAnswersDecoded) {
