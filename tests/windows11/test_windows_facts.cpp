@@ -573,6 +573,9 @@ TEST(WindowsFacts, CertificateEventsDecoded) {
       {"<EventID>1802</EventID><Data>KI_3A KI_3Z KI_3a KI_3z KI_3_ @KI_8@</Data>", 1802, "",
        "KI_8"},
   };
+  // At the text's first bytes too.
+  EXPECT_EQ(SecureBootEventFromXml("KI_3 <EventID>1802</EventID>")->skipReason, "KI_3");
+  EXPECT_EQ(SecureBootEventFromXml("xKI_3 <EventID>1802</EventID>")->skipReason, "");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
     const auto event = SecureBootEventFromXml(head + c.xml);
