@@ -46,7 +46,7 @@ void AppendSectionLines(TLineSink& report, const TResult& result) {
   AddHeading(report);
   AddLabelledLines(report, kVerdictLabel, result.verdictText);
   if (!result.runningWindowsLine.empty()) {
-    AddLabelledLines(report, "  Tu Windows            :  ", result.runningWindowsLine);
+    AddLabelledLines(report, kRunningWindowsLabel, result.runningWindowsLine);
   }
   if (result.cleanInstallOnly) {
     AddLabelledLines(report, "  ", kCleanInstallText);

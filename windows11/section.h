@@ -10,8 +10,9 @@
 
 namespace velmora::windows11 {
 
-// The verdict line's label, and the line for a 32-bit system.
+// The verdict line's label, the running Windows' and the line for a 32-bit system.
 inline constexpr const char* kVerdictLabel = "  \u00bfWindows 11?          :  ";
+inline constexpr const char* kRunningWindowsLabel = "  Tu Windows            :  ";
 inline constexpr const char* kCleanInstallText =
     "Windows 11 solo existe en 64 bits: desde este sistema de 32 bits no se actualiza, hace "
     "falta una instalaci\u00f3n limpia.";

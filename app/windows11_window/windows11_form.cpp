@@ -154,6 +154,13 @@ int TWindows11Form::PlaceHeader(int top) {
                    textWidth, verdict, kVerdict);
   VerdictLabel->SetAccessibleName(PlainLabel(windows11::kVerdictLabel) + ": " + verdict);
   int bottom = std::max(top + kVerdictPicture, VerdictLabel->Top() + VerdictLabel->Height());
+  if (report_.windows11 && !report_.windows11->runningWindowsLine.empty()) {
+    RunningWindowsLabel = WrappedLabel(
+        this, kVerdictLeft, bottom + 8, textWidth,
+        PlainLabel(windows11::kRunningWindowsLabel) + ": " + report_.windows11->runningWindowsLine,
+        kBody);
+    bottom = RunningWindowsLabel->Top() + RunningWindowsLabel->Height();
+  }
   if (report_.windows11 && report_.windows11->cleanInstallOnly) {
     CleanInstallLabel = WrappedLabel(this, kVerdictLeft, bottom + 8, textWidth,
                                      windows11::kCleanInstallText, kBody);

@@ -32,6 +32,8 @@ class TWindows11Form final : public forms::TForm {
   forms::TImage* VerdictPicture = nullptr;
   forms::TLabel* QuestionLabel = nullptr;
   forms::TLabel* VerdictLabel = nullptr;
+  // The running Windows, its version and until when it gets updates (only on Windows).
+  forms::TLabel* RunningWindowsLabel = nullptr;
   forms::TLabel* CleanInstallLabel = nullptr;  // only on a 32-bit system
   // The rows and the advice, which scroll when the screen's work area is too short for
   // them; the question, the verdict and the buttons always show.

@@ -297,8 +297,10 @@ void ExpectLaidOut(const TWindows11Form& form) {
   std::vector<const forms::TControl*> window = {
       form.VerdictPicture, form.QuestionLabel, form.VerdictLabel, form.Details,
       form.SaveButton,     form.CopyButton,    form.CloseButton};
-  if (form.CleanInstallLabel) {
-    window.push_back(form.CleanInstallLabel);
+  for (const forms::TControl* label : {form.RunningWindowsLabel, form.CleanInstallLabel}) {
+    if (label) {
+      window.push_back(label);
+    }
   }
   ExpectApart(window, form.ClientWidth(), form.ClientHeight(), "window");
   std::vector<const forms::TControl*> details;
@@ -456,6 +458,14 @@ TEST_F(Windows11Window, SaysWhatTheCommandPrintsForEachVerdict) {
     at = FindRun(command, AsReportLines(windows11::kVerdictLabel, form->VerdictLabel->Caption()),
                  at);
     EXPECT_NE(at, std::string::npos) << form->VerdictLabel->Caption();
+    // The running Windows, where one runs ("Tu Windows: …").
+    EXPECT_EQ(form->RunningWindowsLabel != nullptr, facts.runningWindows.has_value());
+    if (form->RunningWindowsLabel) {
+      const std::string caption = form->RunningWindowsLabel->Caption();
+      ASSERT_EQ(caption.rfind("Tu Windows: ", 0), 0u) << caption;
+      at = FindRun(command, AsReportLines(windows11::kRunningWindowsLabel, caption.substr(12)), at);
+      EXPECT_NE(at, std::string::npos) << caption;
+    }
     EXPECT_EQ(form->CleanInstallLabel != nullptr, facts.system64Bit == false);
     if (form->CleanInstallLabel) {
       at = FindRun(command, AsReportLines("  ", form->CleanInstallLabel->Caption()), at);
@@ -537,6 +547,12 @@ TEST_F(Windows11Window, OnWindows11ItAsksAboutTheNextVersions) {
   EXPECT_NE(flat.find("  Tu Windows            :  Windows 11 Pro 24H2 (26100.2605,"),
             std::string::npos)
       << flat;
+  // Whether this Windows 11 still gets updates, beside the answer (Microsoft's lifecycle
+  // page for Windows 11 Home and Pro: 24H2's end on 13 October 2026).
+  ASSERT_TRUE(form->RunningWindowsLabel);
+  EXPECT_EQ(form->RunningWindowsLabel->Caption(),
+            "Tu Windows: Windows 11 Pro 24H2 (26100.2605, x64); sin actualizaciones desde el 13 "
+            "de octubre de 2026: Windows Update instala la versi\u00f3n nueva");
   facts.runningWindows = windows11::TWindowsRelease{10, 0, 19045};  // Windows 10 22H2
   EXPECT_EQ(Open(facts)->QuestionLabel->Caption(), "\u00bfPuede este equipo pasar a Windows 11?");
 }

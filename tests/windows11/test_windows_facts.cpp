@@ -699,9 +699,11 @@ TEST(WindowsFacts, TheCertificateServicingIsReadFromWindowsRegistry) {
   EXPECT_EQ(servicing->windowsCaCapable, 1u);
   EXPECT_EQ(servicing->availableUpdates, 0x4004u);
   EXPECT_EQ(servicing->error, 0u);
-  // Wine's event log API answers no query: no event, and why.
+  // Wine's event log API answers no query (its EvtQuery is a stub that fails with
+  // ERROR_INVALID_FUNCTION): no event, and the step that refused.
   EXPECT_EQ(servicing->event, std::nullopt);
-  EXPECT_EQ(servicing->eventUnknown.rfind("el registro de eventos no ha respondido (", 0), 0u)
+  EXPECT_EQ(servicing->eventUnknown.rfind("el registro de eventos no ha respondido (EvtQuery, ", 0),
+            0u)
       << servicing->eventUnknown;
 }
 #endif
