@@ -10,12 +10,16 @@
 #include <winioctl.h>
 #endif
 
+#include <cstring>
 #include <functional>
 
 #include "support/fake_processor.h"
 #include "support/table_builder.h"
 #include "windows11/rules.h"
 #include "windows11/windows/windows_facts.h"
+#if defined(_WIN32)
+#include "windows11/windows/event_log.h"
+#endif
 
 namespace velmora::windows11 {
 namespace {
@@ -705,6 +709,145 @@ TEST(WindowsFacts, TheCertificateServicingIsReadFromWindowsRegistry) {
   EXPECT_EQ(servicing->eventUnknown.rfind("el registro de eventos no ha respondido (EvtQuery, ", 0),
             0u)
       << servicing->eventUnknown;
+}
+
+// An event log that answers as Microsoft documents wevtapi's functions (EvtQuery, EvtNext,
+// EvtRender with EvtRenderEventXml: a first call for the size, failing with
+// ERROR_INSUFFICIENT_BUFFER; EvtClose), for what Wine's stub of EvtQuery never answers.
+struct TFakeEventLog {
+  DWORD queryError = 0;  // EvtQuery fails with it; 0: a result set
+  DWORD nextError = 0;   // EvtNext fails with it; 0: it gives `nextReturned` events
+  DWORD nextReturned = 1;
+  bool sizeCallSucceeds = false;      // EvtRender's first call, against the documentation
+  std::optional<DWORD> sizeReported;  // what that call says it needs; none: the text's size
+  DWORD renderError = 0;              // EvtRender's second call fails with it
+  std::wstring xml;
+  // What the reader asked, and the handles handed out and not yet closed.
+  std::wstring channel;
+  DWORD flags = 0;
+  int open = 0;
+};
+TFakeEventLog* g_log = nullptr;
+
+EVT_HANDLE WINAPI FakeQuery(EVT_HANDLE, LPCWSTR channel, LPCWSTR, DWORD flags) {
+  g_log->channel = channel, g_log->flags = flags;
+  if (g_log->queryError != 0) {
+    SetLastError(g_log->queryError);
+    return nullptr;
+  }
+  ++g_log->open;
+  return reinterpret_cast<EVT_HANDLE>(static_cast<INT_PTR>(1));
+}
+BOOL WINAPI FakeNext(EVT_HANDLE, DWORD, EVT_HANDLE* events, DWORD, DWORD, PDWORD returned) {
+  *returned = 0;
+  if (g_log->nextError != 0) {
+    SetLastError(g_log->nextError);
+    return FALSE;
+  }
+  SetLastError(ERROR_SUCCESS);
+  *returned = g_log->nextReturned;
+  if (g_log->nextReturned != 0) {
+    ++g_log->open;
+    events[0] = reinterpret_cast<EVT_HANDLE>(static_cast<INT_PTR>(2));
+  }
+  return TRUE;
+}
+BOOL WINAPI FakeRender(EVT_HANDLE, EVT_HANDLE, DWORD, DWORD size, PVOID buffer, PDWORD used,
+                       PDWORD properties) {
+  const DWORD bytes = static_cast<DWORD>((g_log->xml.size() + 1) * sizeof(wchar_t));
+  *properties = 0;
+  if (buffer == nullptr) {
+    *used = g_log->sizeReported.value_or(bytes);
+    if (g_log->sizeCallSucceeds) {
+      return TRUE;
+    }
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  if (g_log->renderError != 0 || size < bytes) {
+    SetLastError(g_log->renderError != 0 ? g_log->renderError : ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(buffer, g_log->xml.c_str(), bytes);
+  *used = bytes;
+  return TRUE;
+}
+BOOL WINAPI FakeClose(EVT_HANDLE) {
+  --g_log->open;
+  return TRUE;
+}
+
+// The System log's newest certificate event, read through the event log API by the
+// program's own reader: each of the API's documented answers, every handle closed.
+TEST(WindowsFacts, TheNewestCertificateEventThroughTheEventLogApi) {
+  // KB5083344's event 1802, with a letter outside ASCII before its SkipReason (which must
+  // not become one that makes KI_3 part of a word).
+  const std::wstring blocked =
+      L"<Event xmlns='http://schemas.microsoft.com/win/2004/08/events/event'><System>"
+      L"<Provider Name='Microsoft-Windows-TPM-WMI'/><EventID>1802</EventID><TimeCreated "
+      L"SystemTime='2026-03-06T10:15:00.1234567Z'/></System><EventData><Data>Ma\u0141KI_3"
+      L"</Data></EventData></Event>";
+  const TEventLogApi api{FakeQuery, FakeNext, FakeRender, FakeClose};
+  const struct {
+    const char* what;
+    std::function<void(TFakeEventLog&)> change;
+    std::optional<unsigned> id;
+    const char* unknown;  // the start of it
+  } cases[] = {
+      {"the newest event", [](TFakeEventLog&) {}, 1802, ""},
+      {"the query refused", [](TFakeEventLog& l) { l.queryError = ERROR_ACCESS_DENIED; },
+       std::nullopt, "el registro de eventos no ha respondido (EvtQuery, error 5)"},
+      {"no such event", [](TFakeEventLog& l) { l.nextError = ERROR_NO_MORE_ITEMS; }, std::nullopt,
+       ""},
+      {"no answer in time", [](TFakeEventLog& l) { l.nextError = ERROR_TIMEOUT; }, std::nullopt,
+       "el registro de eventos no ha respondido (EvtNext, error 1460)"},
+      {"success without an event", [](TFakeEventLog& l) { l.nextReturned = 0; }, std::nullopt,
+       "el registro de eventos no ha respondido (EvtNext, error 0)"},
+      {"a size call that succeeds", [](TFakeEventLog& l) { l.sizeCallSucceeds = true; },
+       std::nullopt, "el registro de eventos no ha respondido (EvtRender, "},
+      {"an empty event", [](TFakeEventLog& l) { l.sizeReported = 0; }, std::nullopt,
+       "el registro de eventos no ha respondido (EvtRender, error 122)"},
+      {"an event of the largest size taken",
+       [](TFakeEventLog& l) { l.sizeReported = kLargestEventXml; }, 1802, ""},
+      {"a larger one", [](TFakeEventLog& l) { l.sizeReported = kLargestEventXml + 1; },
+       std::nullopt, "el registro de eventos no ha respondido (EvtRender, error 122)"},
+      {"the text refused", [](TFakeEventLog& l) { l.renderError = ERROR_INVALID_DATA; },
+       std::nullopt, "el registro de eventos no ha respondido (EvtRender, error 13)"},
+      {"an event without its number",
+       [](TFakeEventLog& l) { l.xml = L"<Event><System></System></Event>"; }, std::nullopt,
+       "el registro de eventos dio un evento sin n\u00famero"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFakeEventLog log;
+    log.xml = blocked;
+    c.change(log);
+    g_log = &log;
+    std::string unknown;
+    const auto event = NewestCertificateEvent(api, unknown);
+    g_log = nullptr;
+    EXPECT_EQ(log.open, 0);  // every handle closed
+    EXPECT_EQ(log.channel, L"System");
+    EXPECT_TRUE(log.flags & EvtQueryReverseDirection);  // the newest first
+    EXPECT_EQ(unknown.rfind(c.unknown, 0), 0u) << unknown;
+    if (*c.unknown == '\0') {
+      EXPECT_EQ(unknown, "");
+    }
+    ASSERT_EQ(event.has_value(), c.id.has_value());
+    if (event) {
+      EXPECT_EQ(event->id, *c.id);
+      EXPECT_EQ(event->timeUtc, "2026-03-06T10:15:00.1234567Z");
+      EXPECT_EQ(event->skipReason, "KI_3");
+    }
+  }
+  // A Windows without the API (XP), or a function of it missing.
+  for (TEventLogApi missing :
+       {TEventLogApi{}, TEventLogApi{FakeQuery, FakeNext, nullptr, FakeClose}}) {
+    std::string unknown;
+    EXPECT_EQ(NewestCertificateEvent(missing, unknown), std::nullopt);
+    EXPECT_EQ(unknown,
+              "este Windows no tiene el registro de eventos de Windows Vista y posteriores");
+  }
 }
 #endif
 

@@ -100,9 +100,9 @@ TFacts GatherWindowsFacts(const TWindowsSources& sources,
 inline constexpr wchar_t kCentralProcessorKey[] =
     L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
 inline constexpr wchar_t kPlatformIdValue[] = L"Platform Specific Field 1";
-// Where Windows records its update to the 2023 Secure Boot certificates.
 // Where Windows names itself: EditionID, DisplayVersion, ReleaseId, InstallationType, UBR.
 inline constexpr wchar_t kCurrentVersionKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+// Where Windows records its update to the 2023 Secure Boot certificates.
 inline constexpr wchar_t kSecureBootServicingKey[] =
     L"SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\Servicing";
 

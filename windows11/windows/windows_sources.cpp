@@ -2,7 +2,6 @@
 // in a DLL that is not a KnownDLL, is looked up at run time; none needs an administrator.
 #include <windows.h>
 
-#include <winevt.h>
 #include <winioctl.h>
 
 #include <array>
@@ -13,6 +12,7 @@
 #include "platform/windows/system_library.h"
 #include "platform/windows/unique_handle.h"
 #include "windows11/signature_lists.h"
+#include "windows11/windows/event_log.h"
 #include "windows11/windows/windows_facts.h"
 
 namespace velmora::windows11 {
@@ -263,83 +263,13 @@ TMeasured<TSecureBootKeys> SecureBootKeys() {
   return TMeasured<TSecureBootKeys>::Of({*kekNames, *dbNames});
 }
 
-// The System log's events about the 2023 certificates (source TPM-WMI), newest first.
-constexpr wchar_t kCertificateEventQuery[] =
-    L"*[System[Provider[@Name='Microsoft-Windows-TPM-WMI'] and "
-    L"(EventID=1801 or EventID=1802 or EventID=1803 or EventID=1808)]]";
-constexpr DWORD kEventWaitMs = 5000;
-constexpr DWORD kLargestEventXml = 1u << 20;
-
-// The newest of those events, through the event log API of Vista and later (wevtapi,
-// looked up at run time); none when the log holds none, or it could not be read, with
-// why in `unknown`.
-std::optional<TSecureBootEvent> NewestCertificateEvent(std::string& unknown) {
-  using TQuery = EVT_HANDLE(WINAPI*)(EVT_HANDLE, LPCWSTR, LPCWSTR, DWORD);
-  using TNext = BOOL(WINAPI*)(EVT_HANDLE, DWORD, EVT_HANDLE*, DWORD, DWORD, PDWORD);
-  using TRender = BOOL(WINAPI*)(EVT_HANDLE, EVT_HANDLE, DWORD, DWORD, PVOID, PDWORD, PDWORD);
-  using TClose = BOOL(WINAPI*)(EVT_HANDLE);
-  const auto query = platform::SystemFunction<TQuery>(L"wevtapi.dll", "EvtQuery");
-  const auto next = platform::SystemFunction<TNext>(L"wevtapi.dll", "EvtNext");
-  const auto render = platform::SystemFunction<TRender>(L"wevtapi.dll", "EvtRender");
-  const auto close = platform::SystemFunction<TClose>(L"wevtapi.dll", "EvtClose");
-  if (!query || !next || !render || !close) {
-    unknown = "este Windows no tiene el registro de eventos de Windows Vista y posteriores";
-    return std::nullopt;
-  }
-  const auto refused = [&unknown](const char* step) {
-    unknown = std::string("el registro de eventos no ha respondido (") + step + ", error " +
-              std::to_string(GetLastError()) + ")";
-    return std::nullopt;
-  };
-  struct TCloser {
-    TClose close;
-    void operator()(EVT_HANDLE handle) const { close(handle); }
-  };
-  using TEventHandle = std::unique_ptr<void, TCloser>;
-  const TEventHandle results(query(nullptr, L"System", kCertificateEventQuery,
-                                   EvtQueryChannelPath | EvtQueryReverseDirection),
-                             TCloser{close});
-  if (!results) {
-    return refused("EvtQuery");
-  }
-  EVT_HANDLE found = nullptr;
-  DWORD returned = 0;
-  if (!next(results.get(), 1, &found, kEventWaitMs, 0, &returned) || returned != 1) {
-    if (GetLastError() == ERROR_NO_MORE_ITEMS) {
-      return std::nullopt;  // the log answered: no such event
-    }
-    return refused("EvtNext");
-  }
-  const TEventHandle event(found, TCloser{close});
-  DWORD used = 0;
-  DWORD properties = 0;
-  if (render(nullptr, event.get(), EvtRenderEventXml, 0, nullptr, &used, &properties) ||
-      GetLastError() != ERROR_INSUFFICIENT_BUFFER || used == 0 || used > kLargestEventXml) {
-    return refused("EvtRender");
-  }
-  std::vector<wchar_t> xml(used / sizeof(wchar_t) + 1, L'\0');
-  if (!render(nullptr, event.get(), EvtRenderEventXml, used, xml.data(), &used, &properties)) {
-    return refused("EvtRender");
-  }
-  // The parts read are ASCII; anything else stays out of them.
-  std::string text;
-  for (std::size_t i = 0; i < xml.size() && xml[i] != L'\0'; ++i) {
-    text.push_back(xml[i] < 0x80 ? static_cast<char>(xml[i]) : '?');
-  }
-  auto decoded = SecureBootEventFromXml(text);
-  if (!decoded) {
-    unknown = "el registro de eventos dio un evento sin n\u00famero";
-  }
-  return decoded;
-}
-
 std::optional<TCertificateServicing> CertificateServicing() {
   TCertificateServicing servicing;
   servicing.status = MachineText(kSecureBootServicingKey, L"UEFICA2023Status").value_or("");
   servicing.windowsCaCapable = MachineDword(kSecureBootServicingKey, L"WindowsUEFICA2023Capable");
   servicing.availableUpdates = MachineDword(kSecureBootServicingKey, L"AvailableUpdates");
   servicing.error = MachineDword(kSecureBootServicingKey, L"UEFICA2023Error");
-  servicing.event = NewestCertificateEvent(servicing.eventUnknown);
+  servicing.event = NewestCertificateEvent(SystemEventLogApi(), servicing.eventUnknown);
   if (servicing.status.empty() && !servicing.windowsCaCapable && !servicing.availableUpdates &&
       !servicing.error && !servicing.event) {
     return std::nullopt;  // a Windows from before its updates of October 2025
