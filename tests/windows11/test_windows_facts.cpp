@@ -725,6 +725,9 @@ struct TFakeEventLog {
   // What the reader asked, and the handles handed out and not yet closed.
   std::wstring channel;
   DWORD flags = 0;
+  DWORD asked = 0;          // events asked of EvtNext: its array holds that many
+  DWORD nextFlags = 0;      // EvtNext's, which must be 0
+  DWORD sizeCallBytes = 0;  // the buffer's size that EvtRender's first call gives
   int open = 0;
 };
 TFakeEventLog* g_log = nullptr;
@@ -738,7 +741,9 @@ EVT_HANDLE WINAPI FakeQuery(EVT_HANDLE, LPCWSTR channel, LPCWSTR, DWORD flags) {
   ++g_log->open;
   return reinterpret_cast<EVT_HANDLE>(static_cast<INT_PTR>(1));
 }
-BOOL WINAPI FakeNext(EVT_HANDLE, DWORD, EVT_HANDLE* events, DWORD, DWORD, PDWORD returned) {
+BOOL WINAPI FakeNext(EVT_HANDLE, DWORD asked, EVT_HANDLE* events, DWORD, DWORD flags,
+                     PDWORD returned) {
+  g_log->asked = asked, g_log->nextFlags = flags;
   *returned = 0;
   if (g_log->nextError != 0) {
     SetLastError(g_log->nextError);
@@ -757,6 +762,7 @@ BOOL WINAPI FakeRender(EVT_HANDLE, EVT_HANDLE, DWORD, DWORD size, PVOID buffer, 
   const DWORD bytes = static_cast<DWORD>((g_log->xml.size() + 1) * sizeof(wchar_t));
   *properties = 0;
   if (buffer == nullptr) {
+    g_log->sizeCallBytes = size;
     *used = g_log->sizeReported.value_or(bytes);
     if (g_log->sizeCallSucceeds) {
       return TRUE;
@@ -829,6 +835,11 @@ TEST(WindowsFacts, TheNewestCertificateEventThroughTheEventLogApi) {
     EXPECT_EQ(log.open, 0);  // every handle closed
     EXPECT_EQ(log.channel, L"System");
     EXPECT_TRUE(log.flags & EvtQueryReverseDirection);  // the newest first
+    if (log.queryError == 0) {
+      EXPECT_EQ(log.asked, 1u);
+      EXPECT_EQ(log.nextFlags, 0u);
+    }
+    EXPECT_EQ(log.sizeCallBytes, 0u);
     EXPECT_EQ(unknown.rfind(c.unknown, 0), 0u) << unknown;
     if (*c.unknown == '\0') {
       EXPECT_EQ(unknown, "");
