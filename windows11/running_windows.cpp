@@ -255,6 +255,7 @@ TServicing ServicingOf(const TRunningWindows& w, std::chrono::sys_days today,
     TServicing s;
     s.source = row.source;
     s.until = row.end;
+    s.esuUntil = row.esuEnd;
     s.updated = today <= std::chrono::sys_days(row.end);
     if (*s.updated) {
       s.text = "recibe actualizaciones hasta el " + SpanishDate(row.end);

@@ -32,8 +32,10 @@ TRunningWindows NameRunningWindows(const TWindowsRelease& release,
 struct TServicing {
   std::optional<bool> updated;                       // none: no published date for it
   std::optional<std::chrono::year_month_day> until;  // the last day of updates
-  std::string text;                                  // the report's words
-  std::string source;                                // the lifecycle page the date comes from
+  // The last day of the extended security updates (ESU), where Microsoft sells them.
+  std::optional<std::chrono::year_month_day> esuUntil;
+  std::string text;    // the report's words
+  std::string source;  // the lifecycle page the date comes from
 };
 TServicing ServicingOf(const TRunningWindows& windows, std::chrono::sys_days today,
                        bool meetsRequirements = true);

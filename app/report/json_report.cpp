@@ -30,6 +30,17 @@ json Text(const std::string& text) {
   return text.empty() ? json(nullptr) : json(text);
 }
 
+// "2026-10-13"; null for no date.
+json IsoDate(const std::optional<std::chrono::year_month_day>& date) {
+  if (!date) {
+    return nullptr;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date->year()),
+                static_cast<unsigned>(date->month()), static_cast<unsigned>(date->day()));
+  return text;
+}
+
 // The Windows 11 check: the verdict, the keys of the requirements not met in the
 // report's order, and for each requirement its state, its report line's text, its advice
 // and who acts (null when nothing is to do), and what was measured for it (null where
@@ -125,17 +136,12 @@ json Windows11(const windows11::TFacts& f, TSystemKind system) {
       r["architecture"] = Text(named->architecture);
       r["updates"] = nullptr;
       r["updates_until"] = nullptr;
+      r["esu_until"] = nullptr;
       r["servicing_source"] = nullptr;
       if (const auto& servicing = result.servicing) {
         r["updates"] = Value(servicing->updated);
-        if (servicing->until) {
-          char date[16];
-          std::snprintf(date, sizeof date, "%04d-%02u-%02u",
-                        static_cast<int>(servicing->until->year()),
-                        static_cast<unsigned>(servicing->until->month()),
-                        static_cast<unsigned>(servicing->until->day()));
-          r["updates_until"] = date;
-        }
+        r["updates_until"] = IsoDate(servicing->until);
+        r["esu_until"] = IsoDate(servicing->esuUntil);
         r["servicing_source"] = Text(servicing->source);
       }
     }
@@ -229,7 +235,7 @@ std::string CsvText(const json& document) {
   // The running Windows as its users know it, and how long it gets updates (empty on
   // other systems).
   for (const char* key : {"product", "edition", "display_version", "build", "architecture",
-                          "updates", "updates_until"}) {
+                          "updates", "updates_until", "esu_until"}) {
     paths.push_back(std::string("/windows11/running_windows/") + key);
   }
   paths.push_back("/error");

@@ -149,6 +149,14 @@ TEST(RunningWindows, TheClockCrossesEachEndOfUpdates) {
     EXPECT_EQ(after.updated, false);
     EXPECT_NE(after.text.find(c.after), std::string::npos) << after.text;
   }
+  // The extended security updates' end, where Microsoft sells them (its Windows 10 ESU
+  // page: consumers to 12 October 2027), whatever the day.
+  EXPECT_EQ(ServicingOf({"Windows 10", "Pro", "22H2", "19045", "x64"}, sys_days(year(2025) / 1 / 1))
+                .esuUntil,
+            year(2027) / 10 / 12);
+  EXPECT_EQ(ServicingOf({"Windows 11", "Pro", "24H2", "26100", "x64"}, sys_days(year(2027) / 1 / 1))
+                .esuUntil,
+            std::nullopt);
   // A machine that does not meet the requirements is not sent to the newer version.
   const TServicing unmet = ServicingOf({"Windows 11", "Pro", "23H2", "22631", "x64"},
                                        sys_days(year(2026) / 12 / 18), false);
