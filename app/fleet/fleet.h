@@ -4,6 +4,7 @@
 // page.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -25,6 +26,10 @@ struct TMachine {
   std::vector<std::string> actions;          // who acts, once each
   std::string certificates;                  // the 2023 certificates' state key
   std::vector<std::string> advice;           // each advice's text
+  // The running Windows as its users know it ("Windows 11 Pro 24H2"), empty where none
+  // runs; the last day of its updates and of its extended security updates
+  // ("2026-10-13"), empty where Microsoft has published none.
+  std::string windowsRelease, updatesUntil, esuUntil;
 };
 
 // A file left out, and why (Spanish).
@@ -54,6 +59,14 @@ struct TCounts {
   std::map<std::string, std::size_t> notMet, unknown;  // by requirement key
   std::map<std::string, std::size_t> actions;
   std::map<std::string, std::size_t> certificates;
+  // The running Windows: how many machines get updates on the day counted (by
+  // UpdatesState), and each release, the most machines first.
+  std::map<std::string, std::size_t> updates;
+  struct TRelease {
+    std::string name, state, until, esuUntil;
+    std::size_t machines = 0;
+  };
+  std::vector<TRelease> releases;
   // Makers and models, the largest first: "maker model" and its verdicts.
   struct TModel {
     std::string name;
@@ -62,7 +75,15 @@ struct TCounts {
   };
   std::vector<TModel> models;
 };
-TCounts Count(const TFleet& fleet);
+// `today` ("2027-01-04", UTC) decides which Windows still get updates.
+TCounts Count(const TFleet& fleet, const std::string& today);
+
+// Whether the machine's Windows gets updates on `today`: "updated", "esu" (only with the
+// extended security updates, where bought), "ended", "no_date"; empty where none runs.
+std::string UpdatesState(const TMachine& machine, const std::string& today);
+
+// `now`'s day in UTC, "2027-01-04".
+std::string IsoDay(std::chrono::system_clock::time_point now);
 
 // The machine's verdict group: its verdict key, "windows11" when it already runs it,
 // "none" without a Windows 11 check.

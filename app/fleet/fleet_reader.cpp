@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -74,8 +75,20 @@ TMachine FromDocument(const json& d, const std::string& file) {
   }
   m.verdict = w["verdict"].get<std::string>();
   if (w.contains("running_windows") && w["running_windows"].is_object()) {
-    m.runningSystem = TextAt(w["running_windows"], "name");
+    const json& r = w["running_windows"];
+    m.runningSystem = TextAt(r, "name");
     m.onWindows11 = m.runningSystem == "Windows 11";
+    // Documents made before the releases were named give the name alone.
+    for (const char* part : {"product", "edition", "display_version"}) {
+      if (const std::string text = TextAt(r, part); !text.empty()) {
+        m.windowsRelease += (m.windowsRelease.empty() ? "" : " ") + text;
+      }
+    }
+    if (m.windowsRelease.empty()) {
+      m.windowsRelease = m.runningSystem;
+    }
+    m.updatesUntil = TextAt(r, "updates_until");
+    m.esuUntil = TextAt(r, "esu_until");
   } else if (w.contains("system_disk") && TextAt(w["system_disk"], "measured") == "disk") {
     m.runningSystem = "Linux";
   }
@@ -229,10 +242,33 @@ std::string VerdictGroup(const TMachine& machine) {
   return machine.onWindows11 ? "windows11" : machine.verdict;
 }
 
-TCounts Count(const TFleet& fleet) {
+std::string UpdatesState(const TMachine& m, const std::string& today) {
+  if (m.windowsRelease.empty()) {
+    return "";
+  }
+  if (m.updatesUntil.empty()) {
+    return "no_date";
+  }
+  // ISO dates compare as their text does.
+  if (today <= m.updatesUntil) {
+    return "updated";
+  }
+  return !m.esuUntil.empty() && today <= m.esuUntil ? "esu" : "ended";
+}
+
+std::string IsoDay(std::chrono::system_clock::time_point now) {
+  const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  return text;
+}
+
+TCounts Count(const TFleet& fleet, const std::string& today) {
   TCounts counts;
   counts.machines = fleet.machines.size();
   std::map<std::string, TCounts::TModel> models;
+  std::map<std::string, TCounts::TRelease> releases;
   for (const TMachine& m : fleet.machines) {
     const std::string group = VerdictGroup(m);
     ++counts.verdicts[group];
@@ -244,6 +280,11 @@ TCounts Count(const TFleet& fleet) {
       ++counts.actions[key];
     if (!m.certificates.empty())
       ++counts.certificates[m.certificates];
+    if (const std::string state = UpdatesState(m, today); !state.empty()) {
+      ++counts.updates[state];
+      TCounts::TRelease& release = releases[m.windowsRelease];
+      release = {m.windowsRelease, state, m.updatesUntil, m.esuUntil, release.machines + 1};
+    }
     std::string name =
         m.maker.empty() && m.model.empty() ? "(sin tabla del firmware)" : m.maker + " " + m.model;
     TCounts::TModel& model = models[name];
@@ -257,6 +298,13 @@ TCounts Count(const TFleet& fleet) {
   std::stable_sort(
       counts.models.begin(), counts.models.end(),
       [](const TCounts::TModel& a, const TCounts::TModel& b) { return a.machines > b.machines; });
+  for (auto& [name, release] : releases) {
+    counts.releases.push_back(std::move(release));
+  }
+  std::stable_sort(counts.releases.begin(), counts.releases.end(),
+                   [](const TCounts::TRelease& a, const TCounts::TRelease& b) {
+                     return a.machines > b.machines;
+                   });
   return counts;
 }
 

@@ -91,6 +91,20 @@ std::string ActionLabel(const std::string& key) {
   return Lookup(labels, key);
 }
 
+const std::vector<std::string>& UpdatesStates() {
+  static const std::vector<std::string> states = {"ended", "esu", "updated", "no_date"};
+  return states;
+}
+
+std::string UpdatesLabel(const std::string& state) {
+  static const std::map<std::string, std::string> labels = {
+      {"ended", "Sin actualizaciones"},
+      {"esu", "Solo con las de seguridad ampliadas (ESU)"},
+      {"updated", "Recibe actualizaciones"},
+      {"no_date", "Sin fecha publicada"}};
+  return Lookup(labels, state);
+}
+
 const std::vector<std::string>& CertificateStates() {
   static const std::vector<std::string> states = {"met", "not_met", "unknown", "not_applicable"};
   return states;

@@ -22,6 +22,11 @@ std::string MicrosoftCode(const std::string& key);
 const std::vector<std::string>& ActionKeys();
 std::string ActionLabel(const std::string& key);
 
+// Whether a machine's Windows gets updates today (UpdatesState in fleet.h), in the order
+// shown, and each one's label.
+const std::vector<std::string>& UpdatesStates();
+std::string UpdatesLabel(const std::string& state);
+
 // The 2023 certificates' states, in the order shown.
 const std::vector<std::string>& CertificateStates();
 std::string CertificateLabel(const std::string& state);

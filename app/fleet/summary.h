@@ -10,14 +10,17 @@
 
 namespace velmora::fleet {
 
-// `now` gives the oldest answer's age in days.
+// `now` gives the oldest answer's age in days, and which Windows still get updates.
 std::string SummaryText(const TFleet& fleet, std::chrono::system_clock::time_point now);
-std::string SummaryCsv(const TFleet& fleet);
+std::string SummaryCsv(const TFleet& fleet, std::chrono::system_clock::time_point now);
 std::string SummaryPage(const TFleet& fleet, std::chrono::system_clock::time_point now);
 
 // Shared by the three: a share as Spanish writes it ("41,7"); the oldest answer's line
 // ("La respuesta más antigua es del 2026-11-02 (46 días).", empty when none says).
 std::string Share(std::size_t part, std::size_t whole);
+// A Windows release's updates in a few words: "hasta el 2027-10-12", "terminaron el
+// 2026-10-13", "solo ESU, hasta el 2027-10-12", "sin fecha publicada".
+std::string UpdatesText(const TCounts::TRelease& release);
 std::string OldestLine(const TFleet& fleet, std::chrono::system_clock::time_point now);
 
 }  // namespace velmora::fleet

@@ -19,11 +19,15 @@ std::string Joined(const std::vector<std::string>& keys, const char* separator, 
 
 }  // namespace
 
-std::string SummaryCsv(const TFleet& fleet) {
+std::string SummaryCsv(const TFleet& fleet, std::chrono::system_clock::time_point now) {
+  // Columns are added at the end: a sheet that reads them by place keeps working.
   std::string out =
       "hostname,made_utc,manufacturer,product,running_system,verdict,verdict_key,reasons,"
-      "reason_codes,unknown,actions,secure_boot_certificates,advice,file\n";
+      "reason_codes,unknown,actions,secure_boot_certificates,advice,file,windows_release,"
+      "windows_updates,windows_updates_key,updates_until,esu_until\n";
+  const std::string today = IsoDay(now);
   for (const TMachine& m : fleet.machines) {
+    const std::string updates = UpdatesState(m, today);
     const std::string group = VerdictGroup(m);
     // Microsoft's codes as its readiness reports list them, "CPU;TPM", each once.
     std::vector<std::string> codes;
@@ -46,7 +50,12 @@ std::string SummaryCsv(const TFleet& fleet) {
         Joined(m.actions, "; ", [](const std::string& k) { return ActionLabel(k); }),
         m.certificates.empty() ? "" : CertificateLabel(m.certificates),
         Joined(m.advice, " | ", [](const std::string& k) { return k; }),
-        m.file};
+        m.file,
+        m.windowsRelease,
+        updates.empty() ? "" : UpdatesLabel(updates),
+        updates,
+        m.updatesUntil,
+        m.esuUntil};
     std::string line;
     for (const std::string& field : fields) {
       line += (line.empty() ? "" : ",") + CsvField(field);

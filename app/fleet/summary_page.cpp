@@ -166,7 +166,7 @@ document.querySelectorAll("table.sortable").forEach(function (table) {
 }  // namespace
 
 std::string SummaryPage(const TFleet& fleet, std::chrono::system_clock::time_point now) {
-  const TCounts c = Count(fleet);
+  const TCounts c = Count(fleet, IsoDay(now));
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -218,6 +218,25 @@ std::string SummaryPage(const TFleet& fleet, std::chrono::system_clock::time_poi
   page += Chart("desconocidos", "Requisitos que no se saben", "Equipos", unknown);
   page += Chart("acciones", "Qui\u00e9n act\u00faa", "Equipos", actions);
   page += Chart("certificados", "Certificados de arranque seguro de 2023", "Equipos", certificates);
+  if (!c.releases.empty()) {
+    std::vector<TBar> updates;
+    for (const std::string& state : UpdatesStates()) {
+      updates.push_back({UpdatesLabel(state), At(c.updates, state)});
+    }
+    page +=
+        Chart("actualizaciones", "Windows de los equipos: actualizaciones hoy", "Equipos", updates);
+    page +=
+        "<section aria-labelledby=\"versiones-h\"><h2 id=\"versiones-h\">Versiones de "
+        "Windows</h2><div class=\"scroll\"><table id=\"versiones\"><thead><tr><th "
+        "scope=\"col\">Windows</th><th scope=\"col\" class=\"n\">Equipos</th><th "
+        "scope=\"col\">Actualizaciones</th></tr></thead><tbody>\n";
+    for (const TCounts::TRelease& release : c.releases) {
+      page += "<tr><th scope=\"row\">" + Escape(release.name) + "</th><td class=\"n\">" +
+              std::to_string(release.machines) + "</td><td>" + Escape(UpdatesText(release)) +
+              "</td></tr>\n";
+    }
+    page += "</tbody></table></div></section>\n";
+  }
 
   page +=
       "<section aria-labelledby=\"modelos-h\"><h2 id=\"modelos-h\">Fabricantes y modelos</h2>"
@@ -237,14 +256,16 @@ std::string SummaryPage(const TFleet& fleet, std::chrono::system_clock::time_poi
   }
   page += "</tbody></table></div></section>\n";
 
-  page +=
-      "<section aria-labelledby=\"equipos-h\"><h2 id=\"equipos-h\">Equipos (" +
-      std::to_string(c.machines) +
-      ")</h2><div class=\"scroll\"><table id=\"equipos\" class=\"sortable\"><thead><tr>"
-      "<th scope=\"col\">Equipo</th><th scope=\"col\">Modelo</th><th scope=\"col\">Sistema</th>"
-      "<th scope=\"col\">Veredicto</th><th scope=\"col\">Razones</th><th scope=\"col\">Qu\u00e9 "
-      "hacer</th><th scope=\"col\">Fecha (UTC)</th></tr></thead><tbody>\n";
+  page += "<section aria-labelledby=\"equipos-h\"><h2 id=\"equipos-h\">Equipos (" +
+          std::to_string(c.machines) +
+          ")</h2><div class=\"scroll\"><table id=\"equipos\" class=\"sortable\"><thead><tr>"
+          "<th scope=\"col\">Equipo</th><th scope=\"col\">Modelo</th><th scope=\"col\">Sistema</th>"
+          "<th scope=\"col\">Actualizaciones</th><th scope=\"col\">Veredicto</th><th "
+          "scope=\"col\">Razones</th><th scope=\"col\">Qu\u00e9 "
+          "hacer</th><th scope=\"col\">Fecha (UTC)</th></tr></thead><tbody>\n";
+  const std::string today = IsoDay(now);
   for (const TMachine& m : fleet.machines) {
+    const std::string updates = UpdatesState(m, today);
     std::string why;
     for (const std::string& key : m.notMet) {
       why += (why.empty() ? "" : "; ") + RequirementLabel(key) + " (" + MicrosoftCode(key) + ")";
@@ -258,7 +279,10 @@ std::string SummaryPage(const TFleet& fleet, std::chrono::system_clock::time_poi
     }
     page += "<tr><td data-label=\"Equipo\">" + Escape(m.host.empty() ? m.file : m.host) +
             "</td><td data-label=\"Modelo\">" + Escape(m.maker + " " + m.model) +
-            "</td><td data-label=\"Sistema\">" + Escape(m.runningSystem) +
+            "</td><td data-label=\"Sistema\">" +
+            Escape(m.windowsRelease.empty() ? m.runningSystem : m.windowsRelease) +
+            "</td><td data-label=\"Actualizaciones\">" +
+            Escape(updates.empty() ? "" : UpdatesLabel(updates)) +
             "</td><td data-label=\"Veredicto\">" + Escape(VerdictLabel(VerdictGroup(m))) +
             "</td><td data-label=\"Razones\">" + Escape(why) +
             "</td><td data-label=\"Qu\u00e9 hacer\">" + advice +

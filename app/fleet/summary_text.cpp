@@ -48,6 +48,19 @@ std::size_t At(const std::map<std::string, std::size_t>& counts, const std::stri
 
 }  // namespace
 
+std::string UpdatesText(const TCounts::TRelease& release) {
+  if (release.state == "updated") {
+    return "hasta el " + release.until;
+  }
+  if (release.state == "esu") {
+    return "solo ESU, hasta el " + release.esuUntil;
+  }
+  if (release.state == "ended") {
+    return "terminaron el " + release.until;
+  }
+  return "sin fecha publicada";
+}
+
 std::string Share(std::size_t part, std::size_t whole) {
   char text[16];
   std::snprintf(text, sizeof text, "%.1f", whole == 0 ? 0.0 : 100.0 * double(part) / double(whole));
@@ -75,7 +88,7 @@ std::string OldestLine(const TFleet& fleet, std::chrono::system_clock::time_poin
 }
 
 std::string SummaryText(const TFleet& fleet, std::chrono::system_clock::time_point now) {
-  const TCounts c = Count(fleet);
+  const TCounts c = Count(fleet, IsoDay(now));
   std::string out;
   const auto line = [&out](const std::string& text) { out += text + "\n"; };
   line("Resumen de Velmora: " + Number(c.machines) + (c.machines == 1 ? " equipo" : " equipos"));
@@ -121,6 +134,20 @@ std::string SummaryText(const TFleet& fleet, std::chrono::system_clock::time_poi
   line(Cell("Certificados de arranque seguro de 2023", 66) + Right("equipos", 10));
   for (const std::string& state : CertificateStates()) {
     line("  " + Cell(CertificateLabel(state), 64) + Right(Number(At(c.certificates, state)), 10));
+  }
+
+  if (!c.releases.empty()) {
+    line("");
+    line(Cell("Windows de los equipos: actualizaciones hoy", 66) + Right("equipos", 10));
+    for (const std::string& state : UpdatesStates()) {
+      line("  " + Cell(UpdatesLabel(state), 64) + Right(Number(At(c.updates, state)), 10));
+    }
+    line("");
+    line(Cell("Versiones de Windows", 36) + Right("equipos", 7) + "  actualizaciones");
+    for (const TCounts::TRelease& release : c.releases) {
+      line("  " + Cell(release.name, 34) + Right(Number(release.machines), 7) + "  " +
+           UpdatesText(release));
+    }
   }
 
   line("");

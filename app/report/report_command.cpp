@@ -251,8 +251,8 @@ int WriteSummary(const TOptions& options, std::FILE* out, std::FILE* err) {
         err, std::string(kProgram) + ": " + problem.file + ": " + problem.reason + "\n");
   }
   const auto now = std::chrono::system_clock::now();
-  const std::string text =
-      options.format == TFormat::kCsv ? fleet::SummaryCsv(read) : fleet::SummaryText(read, now);
+  const std::string text = options.format == TFormat::kCsv ? fleet::SummaryCsv(read, now)
+                                                           : fleet::SummaryText(read, now);
   try {
     if (options.pageFile) {
       platform::WriteWholeFile(*options.pageFile, fleet::SummaryPage(read, now));

@@ -115,6 +115,13 @@ try:
                 label, code, no, unknown = match.groups()
                 check(f"{label} ({code}) {no}" in text, f"the reason {label}: {no}")
                 check(text.count(f"{label} ({code}) {unknown}") >= 1, f"unknown {label}: {unknown}")
+        # Each Windows release's line: its name, its machines and its updates.
+        releases = summary.split("\nVersiones de Windows", 1)[1].split("\n\n", 1)[0] \
+            if "\nVersiones de Windows" in summary else ""
+        for line in releases.splitlines()[1:]:
+            match = re.match(r"^  (\S.*?)\s+(\d+)  (\S.*)$", line)
+            check(match and f"{match.group(1)} {match.group(2)} {match.group(3)}" in text,
+                  f"the Windows release {line.strip()!r}")
         check(f"Equipos ({len(machines)})" in text, "the machines' heading counts them all")
         for machine in machines:
             check(machine["hostname"] in text, f"the machine {machine['hostname']} is listed")
@@ -122,7 +129,8 @@ try:
         charts = [node.get("name", {}).get("value", "") for node in tree
                   if node.get("role", {}).get("value") in ("image", "img", "graphics-document")]
         for title in ("Requisitos que no se cumplen", "Requisitos que no se saben", "Quién actúa",
-                      "Certificados de arranque seguro de 2023"):
+                      "Certificados de arranque seguro de 2023",
+                      "Windows de los equipos: actualizaciones hoy"):
             check(any(name.startswith(title) for name in charts),
                   f"at {width} px no chart is named {title!r} ({charts})")
         send("Emulation.setDeviceMetricsOverride",

@@ -179,6 +179,71 @@ TEST_F(FleetFolder, TheCsvHasEveryMachineWithLabelsAndCodes) {
       << *pc03;
 }
 
+// The Windows each machine runs and whether it still gets updates on the day the summary
+// is made, not the day each document was: the dates are Microsoft's lifecycle pages'
+// (Windows 11 Home and Pro 24H2 to 2026-10-13, 25H2 to 2027-10-12; Windows 10 22H2 to
+// 2025-10-14, its consumer ESU to 2027-10-12), written as --json writes them.
+TEST(Fleet, TheRunningWindowsAndWhetherTheyGetUpdatesOnTheDay) {
+  test::TTempDir dir;
+  const auto windows = [&](const std::string& host, const char* version, const json& until,
+                           const json& esu) {
+    json d = Document("modelled-windows11-24h2-ki3", host, "2026-09-01T08:00:00Z");
+    json& r = d["windows11"]["running_windows"];
+    const bool ten = std::string(version) == "22H2";
+    r["name"] = r["product"] = ten ? "Windows 10" : "Windows 11";
+    r["display_version"] = version;
+    r["updates"] = true;  // on the day it was made
+    r["updates_until"] = until;
+    r["esu_until"] = esu;
+    Write(dir.path() / (host + ".json"), d.dump());
+  };
+  windows("pc-1", "24H2", "2026-10-13", nullptr);
+  windows("pc-2", "24H2", "2026-10-13", nullptr);
+  windows("pc-3", "25H2", "2027-10-12", nullptr);
+  windows("pc-4", "22H2", "2025-10-14", "2027-10-12");
+  windows("pc-5", "26H2", nullptr, nullptr);
+  Write(dir.path() / "linux.json", Document("vm-uefi-sb", "srv", "2026-09-01T08:00:00Z").dump());
+  const fleet::TFleet read = fleet::ReadFleet({dir.path().string()});
+  ASSERT_EQ(read.machines.size(), 6u);
+  const struct {
+    const char* today;
+    std::map<std::string, std::size_t> updates;
+  } days[] = {
+      {"2026-10-13", {{"updated", 3}, {"esu", 1}, {"no_date", 1}}},
+      {"2026-10-14", {{"ended", 2}, {"updated", 1}, {"esu", 1}, {"no_date", 1}}},
+      {"2027-10-12", {{"ended", 2}, {"updated", 1}, {"esu", 1}, {"no_date", 1}}},
+      {"2027-10-13", {{"ended", 4}, {"no_date", 1}}},
+  };
+  for (const auto& day : days) {
+    SCOPED_TRACE(day.today);
+    EXPECT_EQ(fleet::Count(read, day.today).updates, day.updates);
+  }
+  const fleet::TCounts counts = fleet::Count(read, "2027-01-04");
+  ASSERT_EQ(counts.releases.size(), 4u);
+  EXPECT_EQ(counts.releases[0].name, "Windows 11 Pro 24H2");  // the most machines first
+  EXPECT_EQ(counts.releases[0].machines, 2u);
+  const auto now = std::chrono::sys_days(std::chrono::year(2027) / 1 / 4) + std::chrono::hours(9);
+  const std::string text = fleet::SummaryText(read, now);
+  for (const char* line :
+       {"  Sin actualizaciones                                                      2\n",
+        "  Solo con las de seguridad ampliadas (ESU)                                1\n",
+        "  Windows 11 Pro 24H2                     2  terminaron el 2026-10-13\n",
+        "  Windows 11 Pro 25H2                     1  hasta el 2027-10-12\n",
+        "  Windows 10 Pro 22H2                     1  solo ESU, hasta el 2027-10-12\n",
+        "  Windows 11 Pro 26H2                     1  sin fecha publicada\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  }
+  const std::string csv = fleet::SummaryCsv(read, now);
+  EXPECT_NE(csv.find(",Windows 10 Pro 22H2,Solo con las de seguridad ampliadas (ESU),esu,"
+                     "2025-10-14,2027-10-12\n"),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("/linux.json,,,,,\n"), std::string::npos) << csv;  // no Windows runs
+  const std::string page = fleet::SummaryPage(read, now);
+  EXPECT_NE(page.find("<td data-label=\"Actualizaciones\">Sin actualizaciones</td>"),
+            std::string::npos);
+}
+
 TEST(Fleet, NothingToReadIsSaidAndTheOptionsAreChecked) {
   const TRun missing = Summarise({"--resumen", "/no/existe/flota"});
   EXPECT_EQ(missing.status, kExitSomeLeftOut);
