@@ -202,35 +202,44 @@ TEST(Fleet, TheRunningWindowsAndWhetherTheyGetUpdatesOnTheDay) {
   windows("pc-3", "25H2", "2027-10-12", nullptr);
   windows("pc-4", "22H2", "2025-10-14", "2027-10-12");
   windows("pc-5", "26H2", nullptr, nullptr);
-  Write(dir.path() / "linux.json", Document("vm-uefi-sb", "srv", "2026-09-01T08:00:00Z").dump());
+  // A document from before the releases were named: its system's name stands for it.
+  json older = Document("modelled-windows11-24h2-ki3", "pc-6", "2026-09-01T08:00:00Z");
+  older["windows11"]["running_windows"] = {{"name", "Windows 11"}, {"version", "10.0.26100"}};
+  Write(dir.path() / "pc-6.json", older.dump());
+  const fs::path linux = dir.path() / "linux" / "srv.json";
+  Write(linux, Document("vm-uefi-sb", "srv", "2026-09-01T08:00:00Z").dump());
   const fleet::TFleet read = fleet::ReadFleet({dir.path().string()});
-  ASSERT_EQ(read.machines.size(), 6u);
+  ASSERT_EQ(read.machines.size(), 7u);
   const struct {
     const char* today;
     std::map<std::string, std::size_t> updates;
   } days[] = {
-      {"2026-10-13", {{"updated", 3}, {"esu", 1}, {"no_date", 1}}},
-      {"2026-10-14", {{"ended", 2}, {"updated", 1}, {"esu", 1}, {"no_date", 1}}},
-      {"2027-10-12", {{"ended", 2}, {"updated", 1}, {"esu", 1}, {"no_date", 1}}},
-      {"2027-10-13", {{"ended", 4}, {"no_date", 1}}},
+      {"2026-10-13", {{"updated", 3}, {"esu", 1}, {"no_date", 2}}},
+      {"2026-10-14", {{"ended", 2}, {"updated", 1}, {"esu", 1}, {"no_date", 2}}},
+      {"2027-10-12", {{"ended", 2}, {"updated", 1}, {"esu", 1}, {"no_date", 2}}},
+      {"2027-10-13", {{"ended", 4}, {"no_date", 2}}},
   };
   for (const auto& day : days) {
     SCOPED_TRACE(day.today);
     EXPECT_EQ(fleet::Count(read, day.today).updates, day.updates);
   }
   const fleet::TCounts counts = fleet::Count(read, "2027-01-04");
-  ASSERT_EQ(counts.releases.size(), 4u);
+  ASSERT_EQ(counts.releases.size(), 5u);
   EXPECT_EQ(counts.releases[0].name, "Windows 11 Pro 24H2");  // the most machines first
   EXPECT_EQ(counts.releases[0].machines, 2u);
+  EXPECT_EQ(counts.verdicts.at("windows11"), 5u);  // all but Windows 10 and Linux
   const auto now = std::chrono::sys_days(std::chrono::year(2027) / 1 / 4) + std::chrono::hours(9);
   const std::string text = fleet::SummaryText(read, now);
   for (const char* line :
-       {"  Sin actualizaciones                                                      2\n",
+       {"\n\nWindows de los equipos: actualizaciones hoy                          equipos\n",
+        "  Sin actualizaciones                                                      2\n",
         "  Solo con las de seguridad ampliadas (ESU)                                1\n",
+        "\n\nVersiones de Windows                equipos  actualizaciones\n",
         "  Windows 11 Pro 24H2                     2  terminaron el 2026-10-13\n",
         "  Windows 11 Pro 25H2                     1  hasta el 2027-10-12\n",
         "  Windows 10 Pro 22H2                     1  solo ESU, hasta el 2027-10-12\n",
-        "  Windows 11 Pro 26H2                     1  sin fecha publicada\n"}) {
+        "  Windows 11 Pro 26H2                     1  sin fecha publicada\n",
+        "  Windows 11                              1  sin fecha publicada\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
   }
   const std::string csv = fleet::SummaryCsv(read, now);
@@ -238,10 +247,19 @@ TEST(Fleet, TheRunningWindowsAndWhetherTheyGetUpdatesOnTheDay) {
                      "2025-10-14,2027-10-12\n"),
             std::string::npos)
       << csv;
-  EXPECT_NE(csv.find("/linux.json,,,,,\n"), std::string::npos) << csv;  // no Windows runs
+  EXPECT_NE(csv.find("/srv.json,,,,,\n"), std::string::npos) << csv;  // no Windows runs
   const std::string page = fleet::SummaryPage(read, now);
   EXPECT_NE(page.find("<td data-label=\"Actualizaciones\">Sin actualizaciones</td>"),
             std::string::npos);
+  EXPECT_NE(page.find("<tr><th scope=\"row\">Windows 10 Pro 22H2</th><td class=\"n\">1</td><td>"
+                      "solo ESU, hasta el 2027-10-12</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(page.find("sin fecha publicada</td></tr>\n</tbody></table></div></section>"),
+            std::string::npos);
+  // Where no Windows runs, no Windows section.
+  const fleet::TFleet linuxOnly = fleet::ReadFleet({linux.parent_path().string()});
+  EXPECT_EQ(fleet::SummaryText(linuxOnly, now).find("Windows de los equipos"), std::string::npos);
+  EXPECT_EQ(fleet::SummaryPage(linuxOnly, now).find("Windows de los equipos"), std::string::npos);
 }
 
 TEST(Fleet, NothingToReadIsSaidAndTheOptionsAreChecked) {
