@@ -358,6 +358,16 @@ TEST(LinuxFacts, EachSourceChangedDamagedOrMissing) {
          EXPECT_EQ(f.logicalProcessors.value, 1u);
          EXPECT_FALSE(f.maxMhz.value);  // not known to be slow
        }},
+      // Found by the capture fuzz target: a speed no unsigned holds (a capture's edited
+      // cpuinfo) is no speed, and so is cpufreq's beyond any processor's.
+      {"a speed of 2e97 MHz",
+       [](TMachine& m) { m.Write("proc/cpuinfo", "processor\t: 0\ncpu MHz\t\t: 2e97\n"); },
+       [](const TFacts& f) { EXPECT_FALSE(f.maxMhz.value); }},
+      {"cpufreq's maximum beyond any processor, cpuinfo's speed instead",
+       [](TMachine& m) {
+         m.Write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "100000000\n");
+       },
+       [](const TFacts& f) { EXPECT_EQ(f.maxMhz.value, 2400u); }},
       {"garbage in meminfo", [](TMachine& m) { m.Write("proc/meminfo", "MemTotal: many\n"); },
        [](const TFacts& f) { EXPECT_FALSE(f.usableBytes.value); }},
       {"nothing at all",

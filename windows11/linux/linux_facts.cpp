@@ -71,9 +71,12 @@ void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TLinuxFiles& file
     f.maxMhz = TMeasured<unsigned>::Of(*mhz);
     return;
   }
+  // No processor runs at 100 GHz: a larger speed is a damaged or edited file (a
+  // capture's), and no number a speed can be.
+  constexpr double kImplausibleMhz = 100'000;
   if (const auto khz =
           ReadNumber(files, roots.sys + "/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
-      khz && *khz > 0) {
+      khz && *khz > 0 && *khz / 1000 < kImplausibleMhz) {
     f.maxMhz = TMeasured<unsigned>::Of(static_cast<unsigned>(*khz / 1000));
     return;
   }
@@ -86,7 +89,9 @@ void ProcessorFacts(TFacts& f, const TLinuxRoots& roots, const TLinuxFiles& file
     if (line.rfind("cpu MHz", 0) == 0 && line.find(':') != std::string::npos) {
       double mhz = 0;
       std::istringstream(line.substr(line.find(':') + 1)) >> mhz;
-      fastest = std::max(fastest, mhz);
+      if (mhz < kImplausibleMhz) {
+        fastest = std::max(fastest, mhz);
+      }
     }
   }
   if (fastest >= 1000) {
